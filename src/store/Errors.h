@@ -1,0 +1,35 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kavlora {
+
+/// A failure reported by the database or its client library. what() is the
+/// database's own message text (code page 1254 bytes); code() is its first
+/// error code, 0 when the client gave none.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(const std::string& message, long code = 0)
+        : std::runtime_error(message), code_(code) {}
+    long code() const { return code_; }
+
+private:
+    long code_;
+};
+
+/// Ends an operation after the user has already been told; the guard at the
+/// event-handler boundary drops it without a further message.
+class SilentAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "silent abort"; }
+};
+
+/// The program must stop now with exit code 0 (the connection failed and the
+/// user has been told). Caught only by main().
+class ProgramStop : public std::exception {
+public:
+    const char* what() const noexcept override { return "program stop"; }
+};
+
+}  // namespace kavlora

@@ -1,0 +1,76 @@
+#include "StoreRoutines.h"
+
+#include "Conversions.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Messages.h"
+
+namespace kavlora {
+
+std::int64_t GeneratorValue(Query& generatorQuery, const std::string& generator, int step) {
+    Transaction& transaction = generatorQuery.transaction();
+    if (!transaction.active()) transaction.start();
+    generatorQuery.close();
+    generatorQuery.setSql("SELECT GEN_ID(" + generator + "," + std::to_string(step) +
+                          ") FROM RDB$DATABASE");
+    generatorQuery.open();
+    const std::int64_t value = generatorQuery.asInteger(std::size_t{0});
+    transaction.commit();
+    return value;
+}
+
+bool ExecChecked(Query& query, const std::string& errorText, bool rollBack, bool abort) {
+    try {
+        query.execSql();
+        return true;
+    } catch (const DatabaseError& error) {
+        if (rollBack) query.transaction().rollbackRetaining();
+        if (!errorText.empty()) {
+            static const std::string dealer = Cp("Lütfen Destek Aldığınız Zentrivo Bayisine Danışın");
+            ShowMessageText(errorText + "\r" + dealer + "\r" + error.what());
+        }
+        if (abort) throw SilentAbort();
+        return false;
+    }
+}
+
+void ClearQueryParams(Query& query) {
+    for (std::size_t i = 0; i < query.paramCount(); ++i) query.param(i).setNull();
+}
+
+void CommitIfActive(Transaction* transaction) {
+    if (transaction && transaction->active()) transaction->commitRetaining();
+}
+
+void PrepareTransaction(Transaction& transaction) {
+    if (!transaction.active()) transaction.start();
+    if (transaction.active()) transaction.commitRetaining();
+}
+
+bool SyncGeneratorToMax(Query& query, const std::string& table, const std::string& field, int kind,
+                        const std::string& generator) {
+    PrepareTransaction(query.transaction());
+    query.close();
+    std::string select = "SELECT MAX(" + field + ") FROM " + table;
+    if (kind > 0) select += " WHERE TIP = " + std::to_string(kind);
+    std::int64_t largest = 0;
+    try {
+        query.setSql(select);
+        query.open();
+        largest = query.asInteger(std::size_t{0});
+        query.close();
+    } catch (const DatabaseError&) {
+        return false;
+    }
+    bool result = true;
+    try {
+        query.setSql("SET GENERATOR " + generator + " TO " + std::to_string(largest));
+        query.execSql();
+    } catch (const DatabaseError&) {
+        result = false;
+    }
+    CommitIfActive(&query.transaction());
+    return result;
+}
+
+}  // namespace kavlora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kavlora {
+
+class Query;
+class Transaction;
+
+/// Adds step to a generator and returns its new value (step 0 reads it).
+/// Runs on the query's own transaction, started here when needed and
+/// committed (not retaining) at the end. Failures propagate with the
+/// transaction left running.
+std::int64_t GeneratorValue(Query& generatorQuery, const std::string& generator, int step);
+
+/// Runs a statement without result set. On a database error: roll back
+/// retaining (rollBack), tell the user errorText, the request to consult the
+/// dealer and the database's message (errorText not empty), then raise
+/// SilentAbort (abort) or return false. Other errors pass through.
+bool ExecChecked(Query& query, const std::string& errorText, bool rollBack, bool abort);
+
+/// Sets every parameter of the query to Null.
+void ClearQueryParams(Query& query);
+
+/// Commit retaining when a transaction is given and running.
+void CommitIfActive(Transaction* transaction);
+
+/// Starts the transaction when needed, then commits retaining: afterwards it
+/// runs and holds no uncommitted work.
+void PrepareTransaction(Transaction& transaction);
+
+/// Sets a generator to the largest value of a field (optionally of one TIP),
+/// through the query's transaction. Returns false when either statement failed;
+/// shows nothing.
+bool SyncGeneratorToMax(Query& query, const std::string& table, const std::string& field, int kind,
+                        const std::string& generator);
+
+}  // namespace kavlora
