@@ -359,6 +359,10 @@ std::string TranslateNamedParams(const std::string& sql, std::vector<std::string
 }
 
 void Query::setSql(const std::string& sql) {
+    if (statement_ && sql == sql_) {
+        close();  // same statement: keep it prepared
+        return;
+    }
     freeStatement();
     sql_ = sql;
     std::vector<std::string> names;

@@ -145,7 +145,7 @@ public:
     Query& operator=(const Query&) = delete;
 
     /// Replaces the statement text (closing the query); parameter values of
-    /// names still present are kept.
+    /// names still present are kept, and the same text stays prepared.
     void setSql(const std::string& sql);
     const std::string& sql() const { return sql_; }
     Transaction& transaction() const { return *transaction_; }
