@@ -1,0 +1,242 @@
+#include "PageCapture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <unordered_set>
+
+#include "DrugLines.h"
+#include "PrescriptionList.h"
+#include "StoreRoutines.h"
+#include "TextRoutines.h"
+
+namespace kavlora {
+namespace {
+
+// Page markers, exact and case-sensitive, in the page text's code page.
+const std::string& ListMarker() {
+    static const std::string marker = Cp("KAYIT TARİHLİ REÇETE \r\nLİSTESİ");
+    return marker;
+}
+const std::string& DeletionMarker() {
+    static const std::string marker = Cp("REÇETE \r\nSİLİNDİ!!!");
+    return marker;
+}
+const std::string& DrugPageMarker() {
+    static const std::string marker = Cp("REÇETE İLAÇ BİLGİLERİ");
+    return marker;
+}
+const std::string& SavedChangesMarker() {
+    static const std::string marker = Cp("REÇETE DEĞİŞİKLİKLERİ \r\nKAYDEDİLDİ.");
+    return marker;
+}
+const char* const kDrugPageMarkerAscii = "RECETE ILAC BILGILERI";
+const char* const kSavedMarkerAscii = "RECETE KAYDEDILDI.";
+
+const char* const kInsertPrescription =
+    "INSERT INTO RECETE (KAYNO, KURUM, RECTAR, ALISTAR, TCKIMLIKNO, SICILNO, KARNENO, YAKKOD, "
+    "SAGKURKOD, TESHIS, OZELDURUM, DOKDIPNO, DOKTORSICIL, DOKTORADSOYAD, RECTIP, ISLEMNO, HASTAAD, "
+    "HASTASOYAD, HASTAADSOYAD, RECTUTAR, HKPTUTAR, ISKTUTAR, NETTUTAR, AKTAR, SIL) VALUES (:KAYNO, "
+    ":KURUM, :RECTAR, :ALISTAR, :TCKIMLIKNO, :SICILNO, :KARNENO, :YAKKOD, :SAGKURKOD, :TESHIS, "
+    ":OZELDURUM, :DOKDIPNO, :DOKTORSICIL, :DOKTORADSOYAD, :RECTIP, :ISLEMNO, :HASTAAD, :HASTASOYAD, "
+    ":HASTAADSOYAD, :RECTUTAR, :HKPTUTAR, :ISKTUTAR, :NETTUTAR, :AKTAR, :SIL)";
+const char* const kInsertDrugLine =
+    "INSERT INTO RECHAR (RECID, SIRA, BARKOD, STOKADI, MIKTAR, FIYAT, TUTAR, KADET, DOZU, HKPORAN) "
+    "VALUES (:RECID, :SIRA, :BARKOD, :STOKADI, :MIKTAR, :FIYAT, :TUTAR, :KADET, :DOZU, :HKPORAN)";
+const char* const kInsertDeletion =
+    "INSERT INTO RECETE (KURUM, RECTAR, KARNENO, ISLEMNO, HASTAADSOYAD, AKTAR, SIL)  VALUES "
+    "(:KURUM, :RECTAR, :KARNENO, :ISLEMNO, :HASTAADSOYAD, :AKTAR, :SIL) ";
+
+const char* const kPrintData = "<TD class=printData>";
+const char* const kPrintHeading = "<TD class=printHeading>";
+const char* const kCellEnd = "</TD>";
+const char* const kRowEnd = "</TD></TR>";
+const char* const kTotals = "<TD align=left>GENEL TOPLAM</TD>";
+
+/// The header of a saved prescription as the page shows it.
+struct SavedHeader {
+    std::string prescriptionDate, transaction, registryNo, bookletNo, kinship, institution,
+        diagnosis, specialStatus, doctor, diplomaNo, patientName;
+    std::string total, discount, hkp, net;
+
+    explicit SavedHeader(const LineBuffer& page) {
+        auto data = [&](const char* heading, const char* end, int longest) {
+            return HeadingValue(page, std::string(kPrintHeading) + heading, kPrintData, end, 1, longest);
+        };
+        auto totalAt = [&](int offset) { return HeadingValue(page, kTotals, "<TD>", kCellEnd, offset, 0); };
+        prescriptionDate = data("Recete Tarihi </TD>", kCellEnd, 10);
+        transaction = HeadingValue(page, std::string(kPrintHeading) + "Islem Tarihi - No </TD>",
+                                   kPrintHeading, kRowEnd, 1, 0);
+        registryNo = data("Sicil/Tahsis No </TD>", kCellEnd, 20);
+        bookletNo = data("Karne No </TD>", kRowEnd, 20);
+        kinship = data("Yakinlik </TD>", kRowEnd, 20);
+        institution = data("Kurum</TD>", kCellEnd, 20);
+        diagnosis = data("Recete Teshisi</TD>", kCellEnd, 20);
+        specialStatus = data("Ozel Durumu</TD>", kRowEnd, 20);
+        doctor = data("Doktor</TD>", kCellEnd, 50);
+        diplomaNo = data("Diploma No</TD>", kRowEnd, 20);
+        patientName = data("Hasta Adi </TD>", kCellEnd, 50);
+        total = totalAt(1);
+        discount = totalAt(2);
+        hkp = totalAt(3);
+        net = totalAt(4);
+    }
+    std::string transactionDate() const { return transaction.substr(0, 10); }
+    std::string transactionNo() const { return transaction.size() > 11 ? transaction.substr(11) : ""; }
+};
+
+}  // namespace
+
+std::string FormatShortDate(DateValue date) {
+    const CivilDate civil = CivilFromDays(static_cast<long>(std::floor(date)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", civil.day, civil.month, civil.year);
+    return text;
+}
+
+PageCapture::PageCapture(Database& database, Query& generatorQuery, RecordNotice notice)
+    : RXHAR(MakeDrugLineTable()),
+      RXLIST(MakePrescriptionListTable()),
+      RXLIST2(MakePrescriptionListTable()),
+      IBTR(database, TransactionEnd::Commit),
+      QINS(database, IBTR),
+      generatorQuery_(generatorQuery),
+      notice_(std::move(notice)) {}
+
+void PageCapture::CapturePageSource(LineBuffer& memo, const std::optional<std::string>& pageText) {
+    if (pageText) memo.setText(*pageText);
+}
+
+void PageCapture::ProcessCompletedPage(const std::optional<std::string>& pageText) {
+    if (prescriptionKind != 0) return;
+    CapturePageSource(MemoMain, pageText);
+    const std::string& page = MemoMain.text();
+    const bool list = PageContains(ListMarker(), page);
+    const bool deletion = PageContains(DeletionMarker(), page);
+    if (list && !deletion) {
+        FillPrescriptionList(RXLIST, MemoMain, MemoDetay);
+    } else if (list || deletion) {
+        FillPrescriptionList(RXLIST2, MemoMain, MemoDetay);
+        FindDeletedPrescription(RXLIST, RXLIST2);
+        MemoDetay.clear();
+    } else if (PageContains(kDrugPageMarkerAscii, page) || PageContains(DrugPageMarker(), page)) {
+        RXHAR.clear();
+        MemoStok.setText(page);
+    } else if (PageContains(kSavedMarkerAscii, page) || PageContains(SavedChangesMarker(), page)) {
+        HandleSavedPage();
+    }
+}
+
+void PageCapture::HandleSavedPage() {
+    // The lines of a failed prescription must never be stored with a later one.
+    struct CleanUp {
+        PageCapture& capture;
+        ~CleanUp() {
+            capture.RXHAR.clear();
+            capture.MemoDetay.clear();
+            capture.MemoStok.clear();
+        }
+    } cleanUp{*this};
+    ReadDrugRows(RXHAR, MemoMain, MemoDetay, "<TD align=right>Katki Payi </TD></TR>",
+                 "<TD align=middle>TOPLAMLAR</TD>");
+    AttachBarcodes(RXHAR, MemoStok);
+    StoreSavedPrescription();
+}
+
+void PageCapture::StoreSavedPrescription() {
+    if (RXHAR.recordCount() == 0) return;
+    PrepareTransaction(IBTR);
+    const SavedHeader header(MemoMain);
+    const std::string doctorName = TextAfterFirstBlank(header.doctor).substr(0, 50);
+    const std::string transactionNo = header.transactionNo();
+    const std::int64_t kayno = GeneratorValue(generatorQuery_, "RECETE", 1);
+
+    QINS.close();
+    QINS.setSql(kInsertPrescription);
+    ClearQueryParams(QINS);
+    QINS.paramByName("KAYNO").setInteger(kayno);
+    QINS.paramByName("KURUM").setInteger(PrescriptionKindCode(prescriptionKind));
+    QINS.paramByName("RECTAR").setDate(TextToDate(header.prescriptionDate));
+    QINS.paramByName("ALISTAR").setDate(TextToDate(header.transactionDate()));
+    QINS.paramByName("SICILNO").setText(TurkishUpperCase(header.registryNo));
+    QINS.paramByName("KARNENO").setText(TurkishUpperCase(header.bookletNo));
+    QINS.paramByName("YAKKOD").setText(TurkishUpperCase(header.kinship));
+    QINS.paramByName("SAGKURKOD").setText(TurkishUpperCase(header.institution));
+    QINS.paramByName("TESHIS").setText(TurkishUpperCase(header.diagnosis));
+    QINS.paramByName("OZELDURUM").setText(TurkishUpperCase(header.specialStatus));
+    QINS.paramByName("DOKDIPNO").setText(TurkishUpperCase(header.diplomaNo));
+    QINS.paramByName("DOKTORSICIL").setText("");
+    QINS.paramByName("DOKTORADSOYAD").setText(TurkishUpperCase(doctorName));
+    QINS.paramByName("RECTIP").setText(PrescriptionTypeLetter(header.specialStatus, RXHAR));
+    QINS.paramByName("ISLEMNO").setText(TurkishUpperCase(transactionNo));
+    QINS.paramByName("HASTAADSOYAD").setText(TurkishUpperCase(header.patientName));
+    QINS.paramByName("RECTUTAR").setDouble(TextToAmount(header.total));
+    QINS.paramByName("HKPTUTAR").setDouble(TextToAmount(header.hkp));
+    QINS.paramByName("ISKTUTAR").setDouble(TextToAmount(header.discount));
+    QINS.paramByName("NETTUTAR").setDouble(TextToAmount(header.net));
+    QINS.paramByName("AKTAR").setText("H");
+    QINS.paramByName("SIL").setText("H");
+    ExecChecked(QINS, Cp("Reçete Kaydedilemedi"), true, true);
+
+    QINS.close();
+    QINS.setSql(kInsertDrugLine);
+    int sira = 1;
+    for (RXHAR.first(); !RXHAR.eof(); RXHAR.next(), ++sira) {
+        QINS.paramByName("RECID").setInteger(kayno);
+        QINS.paramByName("SIRA").setInteger(sira);
+        QINS.paramByName("BARKOD").setText(RXHAR.text("BARKOD"));
+        QINS.paramByName("STOKADI").setText(RXHAR.text("STOKADI"));
+        for (const char* field : {"MIKTAR", "FIYAT", "TUTAR", "KADET", "DOZU", "HKPORAN"})
+            QINS.paramByName(field).setDouble(RXHAR.number(field));
+        ExecChecked(QINS, Cp("Reçete İlaç Detayı Kaydedilemedi"), true, true);
+    }
+    CommitIfActive(&IBTR);
+
+    if (notice_) {
+        notice_(prescriptionKind,
+                Cp("Reçete Kaydedildi\r\rHasta Adı : ") + header.patientName + "\r" +
+                    Cp("Reç.Tarihi: ") + FormatShortDate(TextToDate(header.prescriptionDate)) +
+                    "\r" + Cp("İşlem No  : ") + transactionNo);
+    }
+}
+
+void PageCapture::FindDeletedPrescription(MemTable& before, MemTable& after) {
+    if (before.recordCount() > 0) {
+        std::unordered_set<std::string> remaining;
+        for (after.first(); !after.eof(); after.next()) remaining.insert(after.text("RECETENO"));
+        for (before.first(); !before.eof(); before.next()) {
+            const std::string number = before.text("RECETENO");
+            if (!number.empty() && !remaining.count(number)) {
+                StoreDeletedPrescription(number, before.text("HASTAADI"), before.text("KARNENO"),
+                                         before.number("RECTAR"));
+                break;
+            }
+        }
+        before.clear();
+    }
+    after.clear();
+}
+
+void PageCapture::StoreDeletedPrescription(const std::string& prescriptionNo,
+                                           const std::string& patientName, const std::string& cardNo,
+                                           DateValue prescriptionDate) {
+    PrepareTransaction(IBTR);
+    QINS.close();
+    QINS.setSql(kInsertDeletion);
+    ClearQueryParams(QINS);
+    QINS.paramByName("KURUM").setInteger(PrescriptionKindCode(0));
+    QINS.paramByName("RECTAR").setDate(prescriptionDate);
+    QINS.paramByName("KARNENO").setText(TurkishUpperCase(cardNo));
+    QINS.paramByName("ISLEMNO").setText(TurkishUpperCase(prescriptionNo));
+    QINS.paramByName("HASTAADSOYAD").setText(TurkishUpperCase(patientName));
+    QINS.paramByName("AKTAR").setText("H");
+    QINS.paramByName("SIL").setText("E");
+    ExecChecked(QINS, Cp("Silinen Reçete Bilgisi Kaydedilemedi"), true, true);
+    CommitIfActive(&IBTR);
+    if (notice_) {
+        notice_(prescriptionKind, Cp("Reçete Silindi\r\rHasta Adı : ") + patientName + "\r" +
+                                      Cp("Reç.Tarihi: ") + FormatShortDate(prescriptionDate) + "\r" +
+                                      Cp("İşlem No  : ") + prescriptionNo);
+    }
+}
+
+}  // namespace kavlora

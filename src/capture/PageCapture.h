@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Conversions.h"
+#include "Database.h"
+#include "LineBuffer.h"
+#include "MemTable.h"
+
+namespace kavlora {
+
+/// Announces a stored prescription: the window's kind and the notice text
+/// (code page 1254, "\r" line breaks).
+using RecordNotice = std::function<void(PrescriptionKind kind, const std::string& text)>;
+
+/// What a browser window knows of the pages it has shown: the page text
+/// buffers, the drug lines and prescription lists read so far, and its own
+/// transaction for storing what the pages confirm. One per browser window,
+/// discarded with it.
+class PageCapture {
+public:
+    /// `generatorQuery` is the program's query for generator values (on its
+    /// own transaction); `notice` is told of every stored prescription.
+    PageCapture(Database& database, Query& generatorQuery, RecordNotice notice);
+
+    PrescriptionKind prescriptionKind = 0;
+
+    /// Handles one completed download. pageText is the page's serialised
+    /// text in code page 1254, or nothing when the page could not be read
+    /// (the previous page's text is handled again). A failed database write
+    /// ends with SilentAbort after the user has been told.
+    void ProcessCompletedPage(const std::optional<std::string>& pageText);
+
+    /// Replaces the memo's text with the page text; leaves it as it was when
+    /// there is none.
+    static void CapturePageSource(LineBuffer& memo, const std::optional<std::string>& pageText);
+
+    void StoreSavedPrescription();
+    void FindDeletedPrescription(MemTable& before, MemTable& after);
+    void StoreDeletedPrescription(const std::string& prescriptionNo, const std::string& patientName,
+                                  const std::string& cardNo, DateValue prescriptionDate);
+
+    LineBuffer MemoMain;
+    LineBuffer MemoDetay;
+    LineBuffer MemoStok;
+    MemTable RXHAR;
+    MemTable RXLIST;
+    MemTable RXLIST2;
+    Transaction IBTR;
+    Query QINS;
+
+private:
+    void HandleSavedPage();
+
+    Query& generatorQuery_;
+    RecordNotice notice_;
+};
+
+/// "dd.MM.yyyy", the Turkish short date.
+std::string FormatShortDate(DateValue date);
+
+}  // namespace kavlora
