@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "Conversions.h"
+#include "DateValue.h"
+#include "Errors.h"
+#include "MessageRecorder.h"
+#include "PageCapture.h"
+#include "PageFixtures.h"
+#include "TempDatabase.h"
+
+using namespace kavlora;
+using namespace kavlora::testing;
+
+namespace {
+
+class PageCaptureTest : public ::testing::Test {
+protected:
+    TempDatabase store;
+    Database db;
+    std::unique_ptr<Transaction> generatorTransaction;
+    std::unique_ptr<Query> generator;
+    std::unique_ptr<PageCapture> capture;
+    std::vector<std::string> notices;
+
+    void SetUp() override {
+        db.open(store.params());
+        generatorTransaction = std::make_unique<Transaction>(db);
+        generator = std::make_unique<Query>(db, *generatorTransaction);
+        capture = std::make_unique<PageCapture>(
+            db, *generator, [this](PrescriptionKind, const std::string& text) { notices.push_back(text); });
+    }
+    void TearDown() override {
+        capture.reset();
+        generator.reset();
+        generatorTransaction.reset();
+    }
+
+    void Page(const std::string& text) { capture->ProcessCompletedPage(text); }
+
+    struct Rows {
+        std::unique_ptr<Transaction> transaction;
+        std::unique_ptr<Query> query;
+    };
+    Rows Select(const std::string& sql) {
+        Rows rows{std::make_unique<Transaction>(db), nullptr};
+        rows.transaction->start();
+        rows.query = std::make_unique<Query>(db, *rows.transaction);
+        rows.query->setSql(sql);
+        rows.query->open();
+        return rows;
+    }
+    std::int64_t Count(const std::string& table) {
+        return Select("SELECT COUNT(*) FROM " + table).query->asInteger(std::size_t{0});
+    }
+
+    static SavedPage ThreeDrugPage() {
+        SavedPage page;
+        page.drugs = {{"PAROL 500 MG", "2", "3 X 1", "3,50", "7,00", "20"},
+                      {"AUGMENTIN BID", "1", "2 X 1", "20,00", "20,00", "10"},
+                      {"ENJEKTOR 5 CC", "10", "1", "0,25", "2,50", "0"}};
+        return page;
+    }
+    static std::string ThreeDrugInfo() {
+        return DrugPageText({{"8699514010018", "PAROL 500 MG"},
+                             {"8699546090019", "AUGMENTIN BID"},
+                             {"8680000000012", "ENJEKTOR 5 CC"}});
+    }
+};
+
+TEST_F(PageCaptureTest, SavedPrescriptionIsStoredWholeAndAnnounced) {
+    Page(ThreeDrugInfo());
+    Page(SavedPageText(ThreeDrugPage()));
+
+    auto header = Select("SELECT * FROM RECETE");
+    Query& r = *header.query;
+    ASSERT_FALSE(r.eof());
+    const std::int64_t kayno = r.asInteger("KAYNO");
+    EXPECT_EQ(r.asInteger("KURUM"), 1);
+    EXPECT_EQ(r.asDate("RECTAR"), DaysFromCivil({2008, 3, 17}));
+    EXPECT_EQ(r.asDate("ALISTAR"), DaysFromCivil({2008, 3, 18}));
+    EXPECT_TRUE(r.isNull("TCKIMLIKNO"));
+    EXPECT_TRUE(r.isNull("HASTAAD"));
+    EXPECT_TRUE(r.isNull("HASTASOYAD"));
+    EXPECT_FALSE(r.isNull("DOKTORSICIL"));
+    EXPECT_EQ(r.asText("DOKTORSICIL"), "");
+    EXPECT_EQ(r.asText("SICILNO"), "12345678");
+    EXPECT_EQ(r.asText("KARNENO"), "K-99");
+    EXPECT_EQ(r.asText("YAKKOD"), "ES");
+    EXPECT_EQ(r.asText("SAGKURKOD"), Cp("DEVLET HASTANESİ"));
+    EXPECT_EQ(r.asText("TESHIS"), Cp("GRİP"));
+    EXPECT_EQ(r.asText("OZELDURUM"), "YOK");
+    EXPECT_EQ(r.asText("DOKTORADSOYAD"), Cp("AYŞE YILMAZ"));
+    EXPECT_EQ(r.asText("DOKDIPNO"), "D123");
+    EXPECT_EQ(r.asText("RECTIP"), "E");  // rates 20, 10 and a short injector
+    EXPECT_EQ(r.asText("ISLEMNO"), "987654");
+    EXPECT_EQ(r.asText("HASTAADSOYAD"), Cp("ALİ IŞIK"));
+    EXPECT_DOUBLE_EQ(r.asDouble("RECTUTAR"), 1234.56);
+    EXPECT_DOUBLE_EQ(r.asDouble("ISKTUTAR"), 12.0);
+    EXPECT_DOUBLE_EQ(r.asDouble("HKPTUTAR"), 100.5);
+    EXPECT_DOUBLE_EQ(r.asDouble("NETTUTAR"), 1122.06);
+    EXPECT_EQ(r.asText("AKTAR"), "H");
+    EXPECT_EQ(r.asText("SIL"), "H");
+    r.next();
+    EXPECT_TRUE(r.eof());
+
+    auto lines = Select("SELECT * FROM RECHAR ORDER BY SIRA");
+    Query& l = *lines.query;
+    const char* barcodes[] = {"8699514010018", "8699546090019", "8680000000012"};
+    for (int sira = 1; sira <= 3; ++sira, l.next()) {
+        ASSERT_FALSE(l.eof());
+        EXPECT_EQ(l.asInteger("RECID"), kayno);
+        EXPECT_EQ(l.asInteger("SIRA"), sira);
+        EXPECT_EQ(l.asText("BARKOD"), barcodes[sira - 1]);
+    }
+    EXPECT_TRUE(l.eof());
+
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], Cp("Reçete Kaydedildi\r\rHasta Adı : Ali Işık\rReç.Tarihi: 17.03.2008\r"
+                             "İşlem No  : 987654"));
+    EXPECT_EQ(capture->RXHAR.recordCount(), 0u);
+    EXPECT_EQ(capture->MemoStok.count(), 0u);
+    EXPECT_EQ(capture->MemoDetay.count(), 0u);
+}
+
+TEST_F(PageCaptureTest, SecondCompletionAndSavedPageWithoutDrugPageStoreNothing) {
+    Page(SavedPageText(ThreeDrugPage()));  // no drug page before it
+    EXPECT_EQ(Count("RECETE"), 0);
+    Page(ThreeDrugInfo());
+    const std::string saved = SavedPageText(ThreeDrugPage());
+    Page(saved);
+    Page(saved);
+    capture->ProcessCompletedPage(std::nullopt);  // unreadable: the same page again
+    EXPECT_EQ(Count("RECETE"), 1);
+    EXPECT_EQ(Count("RECHAR"), 3);
+    EXPECT_EQ(notices.size(), 1u);
+
+    // A change saved later is a further prescription with a higher key.
+    SavedPage changed = ThreeDrugPage();
+    changed.marker = "REÇETE DEĞİŞİKLİKLERİ \r\nKAYDEDİLDİ.";
+    changed.special = "YATAN hasta";  // read as written: the test is case-sensitive
+    Page(ThreeDrugInfo());
+    Page(SavedPageText(changed));
+    auto rows = Select("SELECT KAYNO, RECTIP, OZELDURUM FROM RECETE ORDER BY KAYNO");
+    rows.query->next();
+    ASSERT_FALSE(rows.query->eof());
+    EXPECT_EQ(rows.query->asText("RECTIP"), "Y");
+    EXPECT_EQ(rows.query->asText("OZELDURUM"), "YATAN HASTA");
+}
+
+TEST_F(PageCaptureTest, DispatchOrderOfMarkers) {
+    // drug page marker and saved marker: a drug page only
+    Page(ThreeDrugInfo() + SavedPageText(ThreeDrugPage()));
+    EXPECT_EQ(Count("RECETE"), 0);
+    EXPECT_GT(capture->MemoStok.count(), 0u);
+    // markers written differently are not recognised
+    Page(Cp("<H3>recete kaydedildi.</H3>\r\n"));
+    EXPECT_GT(capture->MemoStok.count(), 0u);
+    Page(ListPageText({{"A"}}));
+    EXPECT_EQ(capture->RXLIST.recordCount(), 1u);
+    Page(Cp("<H3>KAYIT TARİHLİ REÇETE LİSTESİ</H3>\r\n"));  // no line break: no list page
+    EXPECT_EQ(capture->RXLIST.recordCount(), 1u);
+    // another kind of window captures nothing and keeps its page text
+    const std::string before = capture->MemoMain.text();
+    capture->prescriptionKind = 1;
+    Page(ListPageText({{"B"}}, true));
+    EXPECT_EQ(capture->MemoMain.text(), before);
+    EXPECT_EQ(capture->RXLIST.recordCount(), 1u);
+    EXPECT_EQ(Count("RECETE"), 0);
+}
+
+TEST_F(PageCaptureTest, DeletionsFoundByComparingLists) {
+    const ListRow a{"A-1", "17.03.2008", "Ali yılmaz", "k-1"};
+    const ListRow b{"B-2", "18.03.2008", "Veli Işık", "k-2"};
+    const ListRow c{"C-3", "19.03.2008", "Ayşe", "k-3"};
+    Page(ListPageText({a, b, c}));
+    Page(ListPageText({a, c}, true));  // B deleted
+    Page(ListPageText({a, c}));
+    Page(ListPageText({c}, true));  // A and C's neighbour gone: only A is recorded
+    Page(ListPageText({c}, true));  // a second deletion without a list between: nothing
+    Page(ListPageText({c}));
+    Page(ListPageText({}, true, "0"));  // the only one deleted
+    Page(ListPageText({{"b-2"}}));
+    Page(ListPageText({{"B-2"}}, true));  // case differs: b-2 counts as missing
+
+    auto rows = Select("SELECT * FROM RECETE ORDER BY KAYNO");
+    Query& r = *rows.query;
+    const char* expected[][2] = {{"B-2", "VELİ IŞIK"}, {"A-1", "ALİ YILMAZ"}, {"C-3", "AYŞE"},
+                                 {"B-2", "ALİ IŞIK"}};
+    for (const auto& row : expected) {
+        ASSERT_FALSE(r.eof()) << row[0];
+        EXPECT_EQ(r.asText("ISLEMNO"), row[0]);
+        EXPECT_EQ(r.asText("HASTAADSOYAD"), Cp(row[1]));
+        EXPECT_EQ(r.asInteger("KURUM"), 1);
+        EXPECT_EQ(r.asText("AKTAR"), "H");
+        EXPECT_EQ(r.asText("SIL"), "E");
+        EXPECT_GT(r.asInteger("KAYNO"), 0);
+        EXPECT_TRUE(r.isNull("RECTUTAR"));
+        r.next();
+    }
+    EXPECT_TRUE(r.eof());
+    ASSERT_EQ(notices.size(), 4u);
+    EXPECT_EQ(notices[0], Cp("Reçete Silindi\r\rHasta Adı : Veli Işık\rReç.Tarihi: 18.03.2008\r"
+                             "İşlem No  : B-2"));
+    EXPECT_EQ(Count("RECHAR"), 0);
+    EXPECT_EQ(capture->RXLIST.recordCount(), 0u);
+    EXPECT_EQ(capture->RXLIST2.recordCount(), 0u);
+}
+
+TEST_F(PageCaptureTest, FailureOnSecondDrugLineLeavesNothingAndTheNextCaptureWorks) {
+    {
+        Transaction ddl(db);
+        ddl.start();
+        Query trigger(db, ddl);
+        trigger.setSql(
+            "CREATE TRIGGER REFUSE_ONE FOR RECHAR BEFORE INSERT AS BEGIN "
+            "IF (NEW.BARKOD = '8699546090019') THEN EXCEPTION REFUSED; END");
+        Query exception(db, ddl);
+        exception.setSql("CREATE EXCEPTION REFUSED 'refused for the test'");
+        exception.execSql();
+        ddl.commit();
+        ddl.start();
+        trigger.execSql();
+        ddl.commit();
+    }
+    MessageRecorder messages;
+    Page(ThreeDrugInfo());
+    EXPECT_THROW(Page(SavedPageText(ThreeDrugPage())), SilentAbort);
+    EXPECT_EQ(Count("RECETE"), 0);
+    EXPECT_EQ(Count("RECHAR"), 0);
+    EXPECT_TRUE(notices.empty());
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    const std::string start = Cp("Reçete İlaç Detayı Kaydedilemedi\rLütfen Destek Aldığınız "
+                                 "Zentrivo Bayisine Danışın\r");
+    EXPECT_EQ(messages.boxes[0].text.substr(0, start.size()), start);
+    EXPECT_NE(messages.boxes[0].text.find("refused for the test"), std::string::npos);
+    EXPECT_EQ(capture->RXHAR.recordCount(), 0u);  // cleaned up all the same
+    EXPECT_EQ(capture->MemoStok.count(), 0u);
+
+    SavedPage next = ThreeDrugPage();
+    next.drugs.erase(next.drugs.begin() + 1);
+    Page(ThreeDrugInfo());
+    Page(SavedPageText(next));
+    auto rows = Select("SELECT KAYNO FROM RECETE");
+    ASSERT_FALSE(rows.query->eof());
+    EXPECT_EQ(rows.query->asInteger("KAYNO"), 2);  // key 1 was taken by the failed capture
+    EXPECT_EQ(Count("RECHAR"), 2);
+}
+
+}  // namespace
