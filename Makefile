@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 export QTWEBENGINE_DISABLE_SANDBOX := 1
 
-.PHONY: deps build test demo bench
+.PHONY: deps build test demo bench fuzz
 
 deps:
 	@./scripts/install-deps.sh
@@ -22,3 +22,6 @@ demo: build
 
 bench: build
 	@./scripts/bench.sh $(BUILD)
+
+fuzz: build
+	@./scripts/fuzz.sh $(BUILD)
