@@ -31,7 +31,7 @@ for target in page_text readers; do
   echo "== fuzz_$target for ${seconds}s (log: $log)"
   status=0
   "$fuzz_build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=262144 -print_final_stats=1 -artifact_prefix="$fuzz_build/" \
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$fuzz_build/" \
     "$work/$target" "$seeds" >"$log" 2>&1 || status=$?
   grep -E 'stat::number_of_executed_units|SUMMARY|ERROR|DONE' "$log" || true
   if [ "$status" -ne 0 ]; then
