@@ -1,0 +1,35 @@
+#include "Settings.h"
+
+#include <QSettings>
+
+#include "Keychain.h"
+#include "QtText.h"
+
+namespace kavlora {
+
+DatabaseLocation ReadDatabaseLocation(const std::string& argument) {
+    const QSettings system(QSettings::SystemScope, QStringLiteral("ZENTRIVO"), QStringLiteral("ECZANE"));
+    DatabaseLocation location;
+    location.databaseSetting = FromQString(system.value(QStringLiteral("Database")).toString());
+    location.serverName = FromQString(system.value(QStringLiteral("Servername")).toString());
+    location.argument = argument;
+    return location;
+}
+
+QString ReadDatabaseUser() {
+    const QSettings user(QSettings::UserScope, QStringLiteral("Kavlora"), QStringLiteral("Kavlora"));
+    const QString name = user.value(QStringLiteral("DatabaseUser")).toString();
+    return name.isEmpty() ? QStringLiteral("SYSDBA") : name;
+}
+
+Credentials ReadCredentials() {
+    const QString user = ReadDatabaseUser();
+    // The Firebird client's own convention comes first, so a service can run
+    // without a keychain.
+    const QString password = qEnvironmentVariableIsSet("ISC_PASSWORD")
+                                 ? qEnvironmentVariable("ISC_PASSWORD")
+                                 : ReadKeychainPassword(user);
+    return {FromQString(user), FromQString(password)};
+}
+
+}  // namespace kavlora

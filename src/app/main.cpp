@@ -1,0 +1,54 @@
+// The program body: reads the command line, settings and credentials, shows
+// the main window and runs until it closes. The exit code is 0 in every
+// ending of the program itself.
+#include <QString>
+#include <cstdio>
+
+#include "Application.h"
+#include "CommandLine.h"
+#include "Database.h"
+#include "Errors.h"
+#include "FrmMenu.h"
+#include "MessageBoxSink.h"
+#include "QtText.h"
+#include "SetPassword.h"
+#include "Settings.h"
+
+namespace {
+
+void RunMainWindow(const std::string& databaseArgument) {
+    try {
+        kavlora::TFrmMenu menu(kavlora::ReadDatabaseLocation(databaseArgument),
+                               kavlora::ReadCredentials());
+        menu.show();
+        QApplication::exec();
+    } catch (const kavlora::ProgramStop&) {
+        // The connection failed and the user has been told.
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const kavlora::CommandLine commandLine = kavlora::ParseCommandLine(argc, argv);
+    if (!commandLine.unknownOption.empty()) {
+        std::fprintf(stderr, "kavlora: unknown option %s\nusage: kavlora [DATABASE]\n       kavlora --set-password\n",
+                     commandLine.unknownOption.c_str());
+        return 2;
+    }
+    if (commandLine.setPassword) {
+        QCoreApplication app(argc, argv);
+        return kavlora::RunSetPassword();
+    }
+    {
+        kavlora::GuardedApplication app(argc, argv);
+        QApplication::setApplicationDisplayName(QString::fromUtf8("Kavlora Programı"));
+        kavlora::SetMessageSink(kavlora::ShowQtMessageBox);
+        const std::string argument =
+            kavlora::FromQString(QString::fromLocal8Bit(commandLine.databaseArgument));
+        kavlora::Guarded([&] { RunMainWindow(argument); });
+        kavlora::SetMessageSink(nullptr);  // no boxes once the application is gone
+    }
+    kavlora::ShutdownDatabaseClient();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+
+using kavlora::ParseCommandLine;
+
+namespace {
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<const char*> arguments;  // after the program name
+    bool setPassword;
+    std::string databaseArgument;
+    std::string unknownOption;
+};
+
+// Names the case in test listings.
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, FirstArgumentNamesTheDatabaseUnlessItIsAnOption) {
+    const CommandLineCase& c = GetParam();
+    std::vector<const char*> argv{"kavlora"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    const kavlora::CommandLine result = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(result.setPassword, c.setPassword);
+    EXPECT_EQ(result.databaseArgument, c.databaseArgument);
+    EXPECT_EQ(result.unknownOption, c.unknownOption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"Nothing", {}, false, "", ""},
+        CommandLineCase{"DatabaseName", {"D:\\DATA\\TEST.FDB"}, false, "D:\\DATA\\TEST.FDB", ""},
+        CommandLineCase{"OnlyTheFirstArgument", {"SRV:C:\\DATA\\E.FDB", "ignored"}, false,
+                        "SRV:C:\\DATA\\E.FDB", ""},
+        CommandLineCase{"SetPassword", {"--set-password"}, true, "", ""},
+        CommandLineCase{"NameAfterAnOptionIsNoDatabase", {"--set-password", "/data/E.FDB"}, true, "", ""},
+        CommandLineCase{"OptionAfterTheDatabase", {"/data/E.FDB", "--set-password"}, true,
+                        "/data/E.FDB", ""},
+        CommandLineCase{"UnknownOptions", {"--bogus", "--other"}, false, "", "--bogus"},
+        CommandLineCase{"SingleDashIsAName", {"-x.fdb"}, false, "-x.fdb", ""}));
+
+}  // namespace
