@@ -1,0 +1,49 @@
+#include "DemoSite.h"
+
+#include <httplib.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "Routes.h"
+
+namespace kavlora::demo {
+namespace {
+constexpr const char* kLoopback = "127.0.0.1";
+}
+
+DemoSite::DemoSite() : DemoSite(SeedPrescriptions()) {}
+
+DemoSite::DemoSite(std::vector<Prescription> prescriptions) : book_(std::move(prescriptions)) {}
+
+DemoSite::~DemoSite() { stop(); }
+
+void DemoSite::start(int port) {
+    if (server_) throw std::runtime_error("the demo site is already serving");
+    auto server = std::make_unique<httplib::Server>();
+    AddRoutes(*server, book_);
+    const int bound =
+        port == 0 ? server->bind_to_any_port(kLoopback) : (server->bind_to_port(kLoopback, port) ? port : -1);
+    if (bound <= 0)
+        throw std::runtime_error("cannot listen on " + std::string(kLoopback) + ":" + std::to_string(port));
+    server_ = std::move(server);
+    port_ = bound;
+    listenEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
+    // The socket already takes connections; stop() only works once the accept
+    // loop runs, which follows at once.
+    while (!server_->is_running() && !listenEnded_) std::this_thread::yield();
+}
+
+void DemoSite::stop() {
+    if (!server_) return;
+    server_->stop();
+    thread_.join();
+    server_.reset();
+    port_ = 0;
+}
+
+}  // namespace kavlora::demo
