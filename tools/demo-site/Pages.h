@@ -23,6 +23,14 @@ enum class SaveKind { First, Changes };
 /// with a "Göster" link under the button, so that it closes on the next line.
 enum class ButtonForm { SameLine, NextLine };
 
+/// The page's bytes as the site sends them, in the character set it declares.
+std::string EncodedBytes(const HtmlPage& page);
+
+/// Writes one file of every kind of page, as the site sends it, into
+/// `folder` (which must exist): the seeds of the page fuzzers, and saved pages
+/// for trying kavlora-replay. Returns the number of files written.
+int WritePageFiles(const std::string& folder);
+
 /// The address of a prescription's drug information page.
 std::string DrugInfoAddress(const std::string& number);
 

@@ -9,18 +9,15 @@
 #include "Pages.h"
 #include "PrescriptionBook.h"
 #include "SiteNames.h"
-#include "TextCodec.h"
 
 namespace kavlora::demo {
 namespace {
 
 void Send(httplib::Response& res, const HtmlPage& page, int status = 200) {
     res.status = status;
-    if (page.charset == Charset::Windows1254) {
-        res.set_content(Utf8ToCp1254(page.html), "text/html; charset=windows-1254");
-    } else {
-        res.set_content(page.html, "text/html; charset=utf-8");
-    }
+    res.set_content(EncodedBytes(page), page.charset == Charset::Windows1254
+                                             ? "text/html; charset=windows-1254"
+                                             : "text/html; charset=utf-8");
 }
 
 void SendNoSuchPrescription(httplib::Response& res) {

@@ -1,5 +1,6 @@
 // kavlora-demo-site [--port P]: serves the stand-in for the SSK pharmacy web
 // application on 127.0.0.1 until SIGINT or SIGTERM.
+// kavlora-demo-site --write-pages DIR: writes one file of every kind of page.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "DemoSite.h"
+#include "Pages.h"
 
 namespace {
 
@@ -39,10 +41,20 @@ int PortFromArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-pages") == 0) {
+        try {
+            std::printf("%d pages written\n", kavlora::demo::WritePageFiles(argv[2]));
+            return 0;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "kavlora-demo-site: %s\n", error.what());
+            return 1;
+        }
+    }
     const int port = PortFromArguments(argc, argv);
     if (port < 0) {
-        std::fprintf(stderr, "usage: %s [--port P]   (default %d, 0 for any free port)\n", argv[0],
-                     kDefaultPort);
+        std::fprintf(stderr, "usage: %s [--port P]   (default %d, 0 for any free port)\n"
+                     "       %s --write-pages DIR\n", argv[0],
+                     kDefaultPort, argv[0]);
         return 2;
     }
     // Blocked before the serving threads start, so that they inherit the mask
