@@ -7,6 +7,8 @@
 // Capture notices go to standard output, message boxes to standard error.
 // Exit status: 0, 1 when any message box was shown, 2 for wrong arguments
 // or a database that cannot be opened.
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "Messages.h"
 #include "PageCapture.h"
 #include "PageText.h"
+#include "Settings.h"
 #include "TextCodec.h"
 
 namespace {
@@ -96,9 +99,8 @@ int Replay(const Arguments& args) {
         return request.defaultButton;
     });
 
-    kavlora::Credentials credentials;
-    if (const char* user = std::getenv("ISC_USER"); user && *user) credentials.userName = user;
-    if (const char* password = std::getenv("ISC_PASSWORD")) credentials.password = password;
+    // The program's own user setting and password (ISC_PASSWORD or the keychain).
+    const kavlora::Credentials credentials = kavlora::ReadCredentials();
 
     kavlora::Database database;
     kavlora::Transaction main(database, kavlora::TransactionEnd::CommitRetaining);
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "--page-text") {
         status = PrintPageText(args[1]);
     } else if (const auto parsed = Parse(args)) {
+        QCoreApplication app(argc, argv);  // settings and the keychain need one
         status = Replay(*parsed);
     } else {
         Usage();

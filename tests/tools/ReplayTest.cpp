@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "Database.h"
+#include "Pages.h"
+#include "TempDatabase.h"
+
+using namespace kavlora;
+using kavlora::testing::TempDatabase;
+using kavlora::testing::TempDir;
+
+namespace {
+
+struct ReplayRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Runs kavlora-replay with the arguments (each quoted) in `folder`.
+ReplayRun Replay(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+    std::string command = "cd '" + folder.string() + "' && ISC_PASSWORD= '" KAVLORA_REPLAY "'";
+    for (const auto& arg : args) command += " '" + arg + "'";
+    command += " >out.txt 2>err.txt";
+    ReplayRun run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadAll(folder / "out.txt");
+    run.err = ReadAll(folder / "err.txt");
+    return run;
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    TempDir pages;
+    TempDatabase store;
+    void SetUp() override { ASSERT_GT(demo::WritePageFiles(pages.path().string()), 0); }
+};
+
+TEST_F(ReplayTest, SavedAndDeletedPrescriptionsAreStoredAndAnnounced) {
+    const ReplayRun run = Replay(pages.path(), {store.name(), "drug-info-1.html", "saved-1.html",
+                                          "saved-1.html", "list.html", "deletion.html"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "Reçete Kaydedildi\n\nHasta Adı : Şükrü Öztürk\nReç.Tarihi: 17.03.2008\n"
+              "İşlem No  : - 123456\n"
+              "Reçete Silindi\n\nHasta Adı : Şükrü Öztürk\nReç.Tarihi: 17.03.2008\n"
+              "İşlem No  : 1000121\n");
+    Database db;
+    db.open(store.params());
+    Transaction transaction(db);
+    transaction.start();
+    Query query(db, transaction);
+    query.setSql("SELECT COUNT(*), SUM(CASE WHEN SIL = 'E' THEN 1 ELSE 0 END) FROM RECETE");
+    query.open();
+    EXPECT_EQ(query.asInteger(std::size_t{0}), 2);
+    EXPECT_EQ(query.asInteger(std::size_t{1}), 1);
+}
+
+TEST_F(ReplayTest, OtherKindsCaptureNothing) {
+    const ReplayRun run = Replay(pages.path(), {"--kind", "1", store.name(), "drug-info-1.html", "saved-1.html"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(ReplayTest, MessageBoxesGoToStandardErrorAndSetTheStatus) {
+    {
+        Database db;
+        db.open(store.params());
+        Transaction ddl(db);
+        ddl.start();
+        Query query(db, ddl);
+        query.setSql("ALTER TABLE RECETE ADD CONSTRAINT NO_SAVES CHECK (SIL = 'E')");
+        query.execSql();
+        ddl.commit();
+    }
+    const ReplayRun run = Replay(pages.path(), {store.name(), "drug-info-2.html", "saved-2.html", "missing.html"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Reçete Kaydedilemedi\nLütfen Destek Aldığınız Zentrivo Bayisine Danışın\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("NO_SAVES"), std::string::npos);
+    EXPECT_NE(run.err.find("missing.html"), std::string::npos);
+}
+
+TEST_F(ReplayTest, WrongArgumentsAndMissingDatabaseGiveTwo) {
+    EXPECT_EQ(Replay(pages.path(), {}).status, 2);
+    EXPECT_EQ(Replay(pages.path(), {store.name()}).status, 2);
+    EXPECT_EQ(Replay(pages.path(), {"--kind", "x", store.name(), "list.html"}).status, 2);
+    const ReplayRun missing = Replay(pages.path(), {(pages.path() / "none.fdb").string(), "list.html"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err.rfind("Database Bağlantısı Sağlanamadı\n", 0), 0u) << missing.err;
+}
+
+TEST_F(ReplayTest, PageTextIsWrittenBackInUtf8WithItsLineBreaks) {
+    // saved-1.html is served in windows-1254: its letters come back as UTF-8.
+    const ReplayRun run = Replay(pages.path(), {"--page-text", "saved-1.html"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("<TD class=printData>Şükrü Öztürk</TD>\r\n"), std::string::npos);
+    EXPECT_NE(run.out.find("RECETE KAYDEDILDI."), std::string::npos);
+    EXPECT_EQ(run.out.find('\n'), run.out.find("\r\n") + 1);
+}
+
+}  // namespace
