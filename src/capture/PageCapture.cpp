@@ -52,39 +52,38 @@ const char* const kCellEnd = "</TD>";
 const char* const kRowEnd = "</TD></TR>";
 const char* const kTotals = "<TD align=left>GENEL TOPLAM</TD>";
 
-/// The header of a saved prescription as the page shows it.
-struct SavedHeader {
-    std::string prescriptionDate, transaction, registryNo, bookletNo, kinship, institution,
-        diagnosis, specialStatus, doctor, diplomaNo, patientName;
-    std::string total, discount, hkp, net;
-
-    explicit SavedHeader(const LineBuffer& page) {
-        auto data = [&](const char* heading, const char* end, int longest) {
-            return HeadingValue(page, std::string(kPrintHeading) + heading, kPrintData, end, 1, longest);
-        };
-        auto totalAt = [&](int offset) { return HeadingValue(page, kTotals, "<TD>", kCellEnd, offset, 0); };
-        prescriptionDate = data("Recete Tarihi </TD>", kCellEnd, 10);
-        transaction = HeadingValue(page, std::string(kPrintHeading) + "Islem Tarihi - No </TD>",
-                                   kPrintHeading, kRowEnd, 1, 0);
-        registryNo = data("Sicil/Tahsis No </TD>", kCellEnd, 20);
-        bookletNo = data("Karne No </TD>", kRowEnd, 20);
-        kinship = data("Yakinlik </TD>", kRowEnd, 20);
-        institution = data("Kurum</TD>", kCellEnd, 20);
-        diagnosis = data("Recete Teshisi</TD>", kCellEnd, 20);
-        specialStatus = data("Ozel Durumu</TD>", kRowEnd, 20);
-        doctor = data("Doktor</TD>", kCellEnd, 50);
-        diplomaNo = data("Diploma No</TD>", kRowEnd, 20);
-        patientName = data("Hasta Adi </TD>", kCellEnd, 50);
-        total = totalAt(1);
-        discount = totalAt(2);
-        hkp = totalAt(3);
-        net = totalAt(4);
-    }
-    std::string transactionDate() const { return transaction.substr(0, 10); }
-    std::string transactionNo() const { return transaction.size() > 11 ? transaction.substr(11) : ""; }
-};
-
 }  // namespace
+
+SavedHeader ReadSavedHeader(const LineBuffer& page) {
+    auto data = [&](const char* heading, const char* end, int longest) {
+        return HeadingValue(page, std::string(kPrintHeading) + heading, kPrintData, end, 1, longest);
+    };
+    auto totalAt = [&](int offset) { return HeadingValue(page, kTotals, "<TD>", kCellEnd, offset, 0); };
+    SavedHeader header;
+    header.prescriptionDate = data("Recete Tarihi </TD>", kCellEnd, 10);
+    header.transaction = HeadingValue(page, std::string(kPrintHeading) + "Islem Tarihi - No </TD>",
+                                      kPrintHeading, kRowEnd, 1, 0);
+    header.registryNo = data("Sicil/Tahsis No </TD>", kCellEnd, 20);
+    header.bookletNo = data("Karne No </TD>", kRowEnd, 20);
+    header.kinship = data("Yakinlik </TD>", kRowEnd, 20);
+    header.institution = data("Kurum</TD>", kCellEnd, 20);
+    header.diagnosis = data("Recete Teshisi</TD>", kCellEnd, 20);
+    header.specialStatus = data("Ozel Durumu</TD>", kRowEnd, 20);
+    header.doctor = data("Doktor</TD>", kCellEnd, 50);
+    header.diplomaNo = data("Diploma No</TD>", kRowEnd, 20);
+    header.patientName = data("Hasta Adi </TD>", kCellEnd, 50);
+    header.total = totalAt(1);
+    header.discount = totalAt(2);
+    header.hkp = totalAt(3);
+    header.net = totalAt(4);
+    return header;
+}
+
+std::string SavedHeader::transactionDate() const { return transaction.substr(0, 10); }
+
+std::string SavedHeader::transactionNo() const {
+    return transaction.size() > 11 ? transaction.substr(11) : "";
+}
 
 std::string FormatShortDate(DateValue date) {
     const CivilDate civil = CivilFromDays(static_cast<long>(std::floor(date)));
@@ -145,7 +144,7 @@ void PageCapture::HandleSavedPage() {
 void PageCapture::StoreSavedPrescription() {
     if (RXHAR.recordCount() == 0) return;
     PrepareTransaction(IBTR);
-    const SavedHeader header(MemoMain);
+    const SavedHeader header = ReadSavedHeader(MemoMain);
     const std::string doctorName = TextAfterFirstBlank(header.doctor).substr(0, 50);
     const std::string transactionNo = header.transactionNo();
     const std::int64_t kayno = GeneratorValue(generatorQuery_, "RECETE", 1);

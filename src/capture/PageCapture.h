@@ -58,6 +58,20 @@ private:
     RecordNotice notice_;
 };
 
+/// The header of a saved prescription as the page shows it, each value read
+/// below its heading cell and cut to what the store keeps.
+struct SavedHeader {
+    std::string prescriptionDate, transaction, registryNo, bookletNo, kinship, institution,
+        diagnosis, specialStatus, doctor, diplomaNo, patientName;
+    std::string total, discount, hkp, net;  ///< the four grand totals
+
+    /// The first ten characters of the transaction cell.
+    std::string transactionDate() const;
+    /// The transaction cell from its twelfth character on.
+    std::string transactionNo() const;
+};
+SavedHeader ReadSavedHeader(const LineBuffer& page);
+
 /// "dd.MM.yyyy", the Turkish short date.
 std::string FormatShortDate(DateValue date);
 
