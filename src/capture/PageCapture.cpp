@@ -12,25 +12,21 @@
 namespace kavlora {
 namespace {
 
-// Page markers, exact and case-sensitive, in the page text's code page.
-const std::string& ListMarker() {
-    static const std::string marker = Cp("KAYIT TARİHLİ REÇETE \r\nLİSTESİ");
-    return marker;
+/// The marker texts that tell the pages apart: exact and case-sensitive, in
+/// the page text's code page.
+struct PageMarkers {
+    std::string list = Cp("KAYIT TARİHLİ REÇETE \r\nLİSTESİ");
+    std::string deletion = Cp("REÇETE \r\nSİLİNDİ!!!");
+    std::string drugPageAscii = "RECETE ILAC BILGILERI";
+    std::string drugPage = Cp("REÇETE İLAÇ BİLGİLERİ");
+    std::string savedAscii = "RECETE KAYDEDILDI.";
+    std::string savedChanges = Cp("REÇETE DEĞİŞİKLİKLERİ \r\nKAYDEDİLDİ.");
+};
+
+const PageMarkers& Markers() {
+    static const PageMarkers markers;
+    return markers;
 }
-const std::string& DeletionMarker() {
-    static const std::string marker = Cp("REÇETE \r\nSİLİNDİ!!!");
-    return marker;
-}
-const std::string& DrugPageMarker() {
-    static const std::string marker = Cp("REÇETE İLAÇ BİLGİLERİ");
-    return marker;
-}
-const std::string& SavedChangesMarker() {
-    static const std::string marker = Cp("REÇETE DEĞİŞİKLİKLERİ \r\nKAYDEDİLDİ.");
-    return marker;
-}
-const char* const kDrugPageMarkerAscii = "RECETE ILAC BILGILERI";
-const char* const kSavedMarkerAscii = "RECETE KAYDEDILDI.";
 
 const char* const kInsertPrescription =
     "INSERT INTO RECETE (KAYNO, KURUM, RECTAR, ALISTAR, TCKIMLIKNO, SICILNO, KARNENO, YAKKOD, "
@@ -109,18 +105,19 @@ void PageCapture::ProcessCompletedPage(const std::optional<std::string>& pageTex
     if (prescriptionKind != 0) return;
     CapturePageSource(MemoMain, pageText);
     const std::string& page = MemoMain.text();
-    const bool list = PageContains(ListMarker(), page);
-    const bool deletion = PageContains(DeletionMarker(), page);
+    const PageMarkers& markers = Markers();
+    const bool list = PageContains(markers.list, page);
+    const bool deletion = PageContains(markers.deletion, page);
     if (list && !deletion) {
         FillPrescriptionList(RXLIST, MemoMain, MemoDetay);
     } else if (list || deletion) {
         FillPrescriptionList(RXLIST2, MemoMain, MemoDetay);
         FindDeletedPrescription(RXLIST, RXLIST2);
         MemoDetay.clear();
-    } else if (PageContains(kDrugPageMarkerAscii, page) || PageContains(DrugPageMarker(), page)) {
+    } else if (PageContains(markers.drugPageAscii, page) || PageContains(markers.drugPage, page)) {
         RXHAR.clear();
         MemoStok.setText(page);
-    } else if (PageContains(kSavedMarkerAscii, page) || PageContains(SavedChangesMarker(), page)) {
+    } else if (PageContains(markers.savedAscii, page) || PageContains(markers.savedChanges, page)) {
         HandleSavedPage();
     }
 }

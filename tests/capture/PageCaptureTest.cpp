@@ -6,52 +6,24 @@
 #include "MessageRecorder.h"
 #include "PageCapture.h"
 #include "PageFixtures.h"
-#include "TempDatabase.h"
+#include "StoreFixture.h"
 
 using namespace kavlora;
 using namespace kavlora::testing;
 
 namespace {
 
-class PageCaptureTest : public ::testing::Test {
+class PageCaptureTest : public StoreFixture {
 protected:
-    TempDatabase store;
-    Database db;
-    std::unique_ptr<Transaction> generatorTransaction;
-    std::unique_ptr<Query> generator;
     std::unique_ptr<PageCapture> capture;
     std::vector<std::string> notices;
 
     void SetUp() override {
-        db.open(store.params());
-        generatorTransaction = std::make_unique<Transaction>(db);
-        generator = std::make_unique<Query>(db, *generatorTransaction);
+        StoreFixture::SetUp();
         capture = std::make_unique<PageCapture>(
             db, *generator, [this](PrescriptionKind, const std::string& text) { notices.push_back(text); });
     }
-    void TearDown() override {
-        capture.reset();
-        generator.reset();
-        generatorTransaction.reset();
-    }
-
     void Page(const std::string& text) { capture->ProcessCompletedPage(text); }
-
-    struct Rows {
-        std::unique_ptr<Transaction> transaction;
-        std::unique_ptr<Query> query;
-    };
-    Rows Select(const std::string& sql) {
-        Rows rows{std::make_unique<Transaction>(db), nullptr};
-        rows.transaction->start();
-        rows.query = std::make_unique<Query>(db, *rows.transaction);
-        rows.query->setSql(sql);
-        rows.query->open();
-        return rows;
-    }
-    std::int64_t Count(const std::string& table) {
-        return Select("SELECT COUNT(*) FROM " + table).query->asInteger(std::size_t{0});
-    }
 
     static SavedPage ThreeDrugPage() {
         SavedPage page;

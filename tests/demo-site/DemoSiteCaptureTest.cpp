@@ -9,40 +9,29 @@
 #include "SiteClient.h"
 #include "SiteNames.h"
 #include "StoreRoutines.h"
-#include "TempDatabase.h"
+#include "StoreFixture.h"
 #include "TextCodec.h"
 
 namespace kavlora::demo {
 namespace {
 
-using kavlora::testing::TempDatabase;
+using kavlora::testing::StoreFixture;
 using testing::Answer;
 using testing::SiteClient;
 
-class DemoSiteCaptureTest : public ::testing::Test {
+class DemoSiteCaptureTest : public StoreFixture {
 protected:
-    TempDatabase store;
-    Database db;
-    std::unique_ptr<Transaction> generatorTransaction;
-    std::unique_ptr<Query> generator;
     std::unique_ptr<PageCapture> capture;
     std::vector<std::string> notices;
     DemoSite site;
     std::unique_ptr<SiteClient> client;
 
     void SetUp() override {
-        db.open(store.params());
-        generatorTransaction = std::make_unique<Transaction>(db);
-        generator = std::make_unique<Query>(db, *generatorTransaction);
+        StoreFixture::SetUp();
         capture = std::make_unique<PageCapture>(
             db, *generator, [this](PrescriptionKind, const std::string& text) { notices.push_back(text); });
         site.start(0);
         client = std::make_unique<SiteClient>(site.port());
-    }
-    void TearDown() override {
-        capture.reset();
-        generator.reset();
-        generatorTransaction.reset();
     }
 
     /// The browser window has finished loading this answer.
@@ -51,21 +40,6 @@ protected:
         capture->ProcessCompletedPage(answer.pageText);
     }
 
-    struct Rows {
-        std::unique_ptr<Transaction> transaction;
-        std::unique_ptr<Query> query;
-    };
-    Rows Select(const std::string& sql) {
-        Rows rows{std::make_unique<Transaction>(db), nullptr};
-        rows.transaction->start();
-        rows.query = std::make_unique<Query>(db, *rows.transaction);
-        rows.query->setSql(sql);
-        rows.query->open();
-        return rows;
-    }
-    std::int64_t Count(const std::string& table) {
-        return Select("SELECT COUNT(*) FROM " + table).query->asInteger(std::size_t{0});
-    }
 
     /// The stored drug lines of prescription `kayno` equal `expected`, in order.
     void ExpectStoredLines(std::int64_t kayno, const std::vector<DrugLine>& expected) {
