@@ -1,4 +1,4 @@
-// main() of the application shell's tests: a real (offscreen) application
+// main() of the tests that need widgets: a real (offscreen) application
 // object, settings kept in a temporary folder, and no message box that could
 // block: a box nobody records fails the running test.
 #include <gtest/gtest.h>

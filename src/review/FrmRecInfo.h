@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+
+#include "Conversions.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSoundEffect;
+class QTimer;
+class QWindow;
+
+namespace kavlora {
+
+/// Where the notice goes: its outer frame's bottom-right corner on the
+/// bottom-right corner of the work area. Only the work area's width and height
+/// count, not where it starts, so a task bar at the left or top moves nothing.
+QPoint NoticePosition(QSize workArea, QSize frame);
+
+/// The capture notice: a small stay-on-top window at the bottom right of the
+/// screen that shows what was stored, plays a short sound and hides itself
+/// after one period (five seconds). Reached through ShowRecordNotice only;
+/// closing it hides it, it is never destroyed by the user.
+class TFrmRecInfo : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFrmRecInfo(QWidget* parent = nullptr);
+    ~TFrmRecInfo() override;
+
+    QFrame* Panel1;
+    QLabel* RxLabel1;  ///< the notice text, one line per "\n"; what does not fit is cut off
+    QFrame* Panel2;
+    QPushButton* BitBtn1;  ///< "Tamam", the default button
+    QTimer* Timer1;        ///< single period from the showing; not restarted while showing
+    /// The notice sound from the program's resources; holds no source while
+    /// the machine has no sound device.
+    QSoundEffect* WaveCal;
+
+    /// Set before each showing; the caption is made from it when the window is shown.
+    PrescriptionKind NoticeKind = 0;
+
+    /// Hidden → visible: caption, the program to the front, placement, timer, sound.
+    void FormShow();
+    /// Stops Timer1; the window is only hidden.
+    void FormClose();
+    /// Closes the window when it is showing.
+    void Timer1Timer();
+    void BitBtn1Click();
+
+    /// The resource URL of the notice sound.
+    static QUrl SoundUrl();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    /// Escape does nothing: only the button and the timer close the notice.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateControls();
+    void PlaySound();
+    void NoteFocusWindow(QWindow* window);
+
+    /// The program's window that last had the focus, other than this one.
+    QPointer<QWidget> lastActive_;
+};
+
+}  // namespace kavlora

@@ -1,0 +1,72 @@
+#include "RecordNotice.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+#include "FrmRecInfo.h"
+#include "Messages.h"
+#include "QtText.h"
+
+namespace kavlora {
+namespace {
+
+QPointer<TFrmRecInfo>& Instance() {
+    static QPointer<TFrmRecInfo> instance;
+    return instance;
+}
+
+RecordNoticeListener& Listener() {
+    static RecordNoticeListener listener;
+    return listener;
+}
+
+std::chrono::milliseconds& Period() {
+    static std::chrono::milliseconds period = kRecordNoticePeriod;
+    return period;
+}
+
+TFrmRecInfo& CreatedInstance() {
+    QPointer<TFrmRecInfo>& instance = Instance();
+    if (instance.isNull()) {
+        // Owned by the application object: destroyed when it goes, while
+        // widgets can still be destroyed.
+        static const bool cleanupRegistered = [] {
+            qAddPostRoutine(DestroyRecordNotice);
+            return true;
+        }();
+        (void)cleanupRegistered;
+        instance = new TFrmRecInfo();
+        instance->Timer1->setInterval(Period());
+    }
+    return *instance;
+}
+
+}  // namespace
+
+void ShowRecordNotice(PrescriptionKind kind, const std::string& text) {
+    TFrmRecInfo& window = CreatedInstance();
+    window.NoticeKind = kind;
+    window.RxLabel1->setText(ToQString(LineFeeds(text)));
+    // Hidden → visible raises FormShow; a window still showing stays as it is.
+    window.show();
+    if (const RecordNoticeListener& listener = Listener()) listener(kind);
+}
+
+RecordNoticeListener SetRecordNoticeListener(RecordNoticeListener listener) {
+    RecordNoticeListener previous = std::move(Listener());
+    Listener() = std::move(listener);
+    return previous;
+}
+
+void SetRecordNoticePeriod(std::chrono::milliseconds period) {
+    Period() = period;
+    if (TFrmRecInfo* window = Instance()) window->Timer1->setInterval(period);
+}
+
+TFrmRecInfo* RecordNoticeWindow() { return Instance(); }
+
+void DestroyRecordNotice() { delete Instance().data(); }
+
+}  // namespace kavlora
