@@ -92,7 +92,8 @@ void TFrmRecInfo::CreateControls() {
     RxLabel1->setPalette(labelPalette);
     RxLabel1->setAutoFillBackground(true);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+    // The style's check mark (its OK picture is an arrow).
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
                               QStringLiteral("Tamam"), Panel2);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(64, 8, 113, 25);

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSoundEffect>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -142,7 +143,10 @@ TEST_F(NoticeTest, LayoutColoursAndTextsAsMade) {
     EXPECT_EQ(button->text(), QStringLiteral("Tamam"));
     EXPECT_EQ(button->geometry(), QRect(64, 8, 113, 25));
     EXPECT_TRUE(button->isDefault());
-    EXPECT_FALSE(button->icon().isNull());
+    ASSERT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->icon().pixmap(16).toImage(),
+              window.style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16).toImage())
+        << "the check mark";
 
     EXPECT_EQ(window.Timer1->interval(), 5000);
     EXPECT_FALSE(window.Timer1->isActive());
