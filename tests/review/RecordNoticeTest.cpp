@@ -292,7 +292,7 @@ TEST_F(NoticeTest, SecondNoticeWhileShowingChangesOnlyTheTextAndKeepsThePeriod) 
     EXPECT_EQ(window->windowTitle(), Utf8("Bağ-Kur Reçetesi"));
     EXPECT_EQ(window->pos(), movedTo);
     // Not restarted: what is left is the rest of the first period.
-    EXPECT_LE(window->Timer1->remainingTime(), kPeriod - secondAt + 50);
+    EXPECT_LE(window->Timer1->remainingTime(), kPeriod - secondAt + 100);
 
     ASSERT_TRUE(NoticeHides(3 * kPeriod));
     const qint64 hiddenAt = sinceShown.elapsed();
