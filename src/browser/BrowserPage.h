@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWebEnginePage>
+#include <functional>
+
+class QWebEngineProfile;
+
+namespace kavlora {
+
+/// The program's own web profile: off the record, scripts may open windows.
+/// Made on first use; it lives as long as the application object.
+QWebEngineProfile* ProgramProfile();
+
+/// The page of every browser control of the program. It reports each
+/// navigation, of the page or of one of its frames, before it starts, and
+/// asks its window for the page of every new window a script opens.
+class BrowserPage : public QWebEnginePage {
+    Q_OBJECT
+
+public:
+    /// `newWindow` gives the page that shows a new window, or nullptr when
+    /// none could be made.
+    BrowserPage(std::function<QWebEnginePage*()> newWindow, QObject* parent);
+
+signals:
+    /// A navigation is about to start (it is never cancelled).
+    void BeforeNavigate2(const QUrl& url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+
+private:
+    std::function<QWebEnginePage*()> newWindow_;
+};
+
+}  // namespace kavlora

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kavlora {
+
+/// Completed page loads, handed on one at a time in the order they happened,
+/// although the page text of each arrives later and answers may come in any
+/// order. Links no Qt.
+class CompletionQueue {
+public:
+    /// The page's HTML in UTF-8, or nothing when it could not be read.
+    using PageHtml = std::optional<std::string>;
+    using Answer = std::function<void(PageHtml)>;
+
+    /// `handler` gets each completion's HTML, never two at once: an answer
+    /// that arrives while the handler runs (from a nested event loop) waits.
+    /// It must not throw.
+    explicit CompletionQueue(std::function<void(const PageHtml&)> handler);
+    ~CompletionQueue();
+    CompletionQueue(const CompletionQueue&) = delete;
+    CompletionQueue& operator=(const CompletionQueue&) = delete;
+
+    /// Records a completion and returns the function that answers it with its
+    /// HTML. Only the first call of an answer counts; once the queue is closed
+    /// or gone, answers do nothing.
+    Answer add();
+
+    /// Completions recorded and not yet handed on.
+    std::size_t pending() const;
+
+    /// Drops what waits and ignores every later answer.
+    void close();
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace kavlora

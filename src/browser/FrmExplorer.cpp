@@ -1,0 +1,419 @@
+#include "FrmExplorer.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+#include <algorithm>
+
+#include "BrowserPage.h"
+#include "BusyIndicator.h"
+#include "FindBar.h"
+#include "FrmPopup.h"
+#include "KeyboardFilter.h"
+#include "Messages.h"
+#include "PagePrinter.h"
+#include "PageText.h"
+#include "QtText.h"
+#include "StartAddress.h"
+
+namespace kavlora {
+namespace {
+
+TFrmExplorer* instance = nullptr;
+
+const QString kPlacementKey = QStringLiteral("FrmExplorer/Placement");
+
+QSettings UserSettings() {
+    return QSettings(QSettings::UserScope, QStringLiteral("Kavlora"), QStringLiteral("Kavlora"));
+}
+
+enum Image { kBack, kForward, kStop, kRefresh, kStopLoading, kPrint, kClose };
+
+/// `item` runs `action` and is enabled with it, keeping its own caption.
+template <class Item, class Signal>
+void Carry(Item* item, Signal clicked, QAction* action) {
+    QObject::connect(item, clicked, action, [action] { action->trigger(); });
+    QObject::connect(action, &QAction::enabledChanged, item, &Item::setEnabled);
+    item->setEnabled(action->isEnabled());
+}
+
+QToolButton* MakeToolButton(QToolBar* bar, const char* name, const QString& caption, const QIcon& image) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setIcon(image);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);  // flat
+    button->setMinimumSize(54, 40);
+    bar->addWidget(button);
+    return button;
+}
+
+QAction* MakeAction(QObject* parent, const char* name, const QString& caption) {
+    auto* action = new QAction(caption, parent);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+}  // namespace
+
+TFrmExplorer::TFrmExplorer(Database& database, Query& generatorQuery, RecordNotice notice, QWidget* parent)
+    : QMainWindow(parent),
+      Capture(database, generatorQuery, std::move(notice)),
+      Dialogs(QtPageDialogs()),
+      completions_([this](const CompletionQueue::PageHtml& html) { HandleCompletedPage(html); }) {
+    setObjectName(QStringLiteral("FrmExplorer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Web Browser"));
+    CreateControls();
+    CreateMenus();
+    FormCreate();
+}
+
+TFrmExplorer::~TFrmExplorer() {
+    if (instance == this) instance = nullptr;
+    // The page goes first, while the capture state is still whole; answers it
+    // gives while going find the queue closed.
+    completions_.close();
+    delete WebBrowser1;
+}
+
+TFrmExplorer* TFrmExplorer::Instance() { return instance; }
+
+TFrmExplorer* TFrmExplorer::OpenSsk(Database& database, Query& generatorQuery, RecordNotice notice) {
+    if (!instance) instance = new TFrmExplorer(database, generatorQuery, std::move(notice));
+    instance->setPrescriptionKind(0);
+    instance->show();
+    instance->raise();
+    instance->activateWindow();
+    return instance;
+}
+
+void TFrmExplorer::CreateControls() {
+    const QStyle* look = style();
+    NavigatorImages = {look->standardIcon(QStyle::SP_ArrowBack),
+                       look->standardIcon(QStyle::SP_ArrowForward),
+                       look->standardIcon(QStyle::SP_BrowserStop),
+                       look->standardIcon(QStyle::SP_BrowserReload),
+                       look->standardIcon(QStyle::SP_MessageBoxCritical),
+                       QIcon::fromTheme(QStringLiteral("document-print"),
+                                        look->standardIcon(QStyle::SP_FileDialogDetailedView)),
+                       look->standardIcon(QStyle::SP_DialogCloseButton)};
+
+    BackAction = MakeAction(this, "BackAction", QStringLiteral("Back"));
+    ForwardAction = MakeAction(this, "ForwardAction", QStringLiteral("Forward"));
+    ForwardAction->setEnabled(false);
+    StopAction = MakeAction(this, "StopAction", QStringLiteral("Stop"));
+    RefreshAction = MakeAction(this, "RefreshAction", QStringLiteral("Refresh"));
+    ActionPrint = MakeAction(this, "ActionPrint", QStringLiteral("ActionPrint"));
+    OnTriggered(BackAction, &TFrmExplorer::BackClick);
+    OnTriggered(ForwardAction, &TFrmExplorer::ForwardClick);
+    OnTriggered(StopAction, &TFrmExplorer::StopClick);
+    OnTriggered(RefreshAction, &TFrmExplorer::RefreshClick);
+    OnTriggered(ActionPrint, &TFrmExplorer::YazdirClick);
+
+    auto* central = new QWidget(this);
+    CoolBar1 = new QWidget(central);
+    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
+    ToolBar1 = new QToolBar(CoolBar1);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    BackBtn = MakeToolButton(ToolBar1, "BackBtn", QStringLiteral("Geri"), NavigatorImages[kBack]);
+    ForwardBtn = MakeToolButton(ToolBar1, "ForwardBtn", QStringLiteral("İleri"), NavigatorImages[kForward]);
+    StopBtn = MakeToolButton(ToolBar1, "StopBtn", QStringLiteral("Dur"), NavigatorImages[kStop]);
+    RefreshBtn = MakeToolButton(ToolBar1, "RefreshBtn", QStringLiteral("Yenile"), NavigatorImages[kRefresh]);
+    PrintBtn = MakeToolButton(ToolBar1, "PrintBtn", QStringLiteral("   Yazdır   "), NavigatorImages[kPrint]);
+    CloseBtn = MakeToolButton(ToolBar1, "CloseBtn", QStringLiteral("Kapat"), NavigatorImages[kClose]);
+    Carry(BackBtn, &QToolButton::clicked, BackAction);
+    Carry(ForwardBtn, &QToolButton::clicked, ForwardAction);
+    Carry(StopBtn, &QToolButton::clicked, StopAction);
+    Carry(RefreshBtn, &QToolButton::clicked, RefreshAction);
+    Carry(PrintBtn, &QToolButton::clicked, ActionPrint);
+    connect(CloseBtn, &QToolButton::clicked, this, [this] { Guarded([this] { ExitItemClick(); }); });
+
+    Animate1 = new BusyIndicator(CoolBar1);
+    Animate1->setObjectName(QStringLiteral("Animate1"));
+    Animate1->setFixedWidth(60);
+
+    URLs = new QComboBox(CoolBar1);
+    URLs->setObjectName(QStringLiteral("URLs"));
+    URLs->setEditable(false);  // a drop-down list: entries are chosen, never typed
+    URLs->setToolTip(QStringLiteral("URL"));
+    URLs->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    URLs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    URLs->installEventFilter(this);
+    URLs->view()->installEventFilter(this);
+    connect(URLs, &QComboBox::activated, this, [this] { Guarded([this] { URLsClick(); }); });
+
+    auto* bands = new QHBoxLayout(CoolBar1);
+    bands->setContentsMargins(2, 2, 2, 2);
+    bands->addWidget(ToolBar1);
+    bands->addWidget(Animate1);
+    bands->addWidget(new QLabel(QStringLiteral("Adres"), CoolBar1));
+    bands->addWidget(URLs, 1);
+
+    WebBrowser1 = new QWebEngineView(central);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    auto* page = new BrowserPage([this] { return TFrmPopup::Open(this); }, WebBrowser1);
+    WebBrowser1->setPage(page);
+    new KeyboardFilter(WebBrowser1);
+    connect(page, &BrowserPage::BeforeNavigate2, this,
+            [this](const QUrl& url) { Guarded([&] { WebBrowser1BeforeNavigate2(url); }); });
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { Guarded([this] { WebBrowser1DownloadBegin(); }); });
+    connect(page, &QWebEnginePage::loadFinished, this,
+            [this] { Guarded([this] { WebBrowser1DownloadComplete(); }); });
+    connect(page, &QWebEnginePage::linkHovered, this,
+            [this](const QString& url) { Guarded([&] { WebBrowser1StatusTextChange(url); }); });
+    connect(page, &QWebEnginePage::loadProgress, this, [this](int percent) {
+        // Turkish writes the percent sign first.
+        Guarded([&] { WebBrowser1StatusTextChange(QStringLiteral("%") + QString::number(percent)); });
+    });
+
+    FindBar1 = new FindBar(WebBrowser1, central);
+    Printer1 = new PagePrinter(WebBrowser1, Dialogs);
+
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(CoolBar1);
+    layout->addWidget(WebBrowser1, 1);
+    layout->addWidget(FindBar1);
+    setCentralWidget(central);
+
+    StatusPanel0 = new QLabel(this);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setMinimumWidth(50);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(StatusPanel0, 1);
+}
+
+void TFrmExplorer::CreateMenus() {
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                             void (TFrmExplorer::*handler)() = nullptr) {
+        QAction* action = MakeAction(this, name, caption);
+        menu->addAction(action);
+        if (handler) OnTriggered(action, handler);
+        return action;
+    };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Dosya"));
+    SaveAsItem = item(file, "SaveAsItem", QStringLiteral("Farklı Kaydet"), &TFrmExplorer::SaveAsItemClick);
+    ViewSourceItem =
+        item(file, "ViewSourceItem", QStringLiteral("Kaynağı Görüntüle"), &TFrmExplorer::ViewSourceItemClick);
+    file->addSeparator();
+    SayfaYapisi = item(file, "SayfaYapisi", QStringLiteral("Sayfa Yapısı"), &TFrmExplorer::SayfaYapisiClick);
+    BaskiOnizleme =
+        item(file, "BaskiOnizleme", QStringLiteral("Baskı Önizleme"), &TFrmExplorer::BaskiOnizlemeClick);
+    Yazdir = item(file, "Yazdir", QStringLiteral("Yazdır"), &TFrmExplorer::YazdirClick);
+    Yazdir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    file->addSeparator();
+    Bul1 = item(file, "Bul1", QStringLiteral("Bul"), &TFrmExplorer::Bul1Click);
+    Bul1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    ExitItem = item(file, "ExitItem", QStringLiteral("Kapat"), &TFrmExplorer::ExitItemClick);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("Görünüm"));
+    Toolbar3 = item(view, "Toolbar3", QStringLiteral("Butonlar"), &TFrmExplorer::Toolbar3Click);
+    Statusbar2 = item(view, "Statusbar2", QStringLiteral("Durum Çubuğu"), &TFrmExplorer::Statusbar2Click);
+    for (QAction* toggle : {Toolbar3, Statusbar2}) {
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+    }
+    view->addSeparator();
+    Stop1 = item(view, "Stop1", QStringLiteral("Dur"));
+    Refresh1 = item(view, "Refresh1", QStringLiteral("Yenile"));
+    Refresh1->setShortcut(QKeySequence(Qt::Key_F5));
+    Carry(Stop1, &QAction::triggered, StopAction);
+    Carry(Refresh1, &QAction::triggered, RefreshAction);
+
+    QMenu* go = menuBar()->addMenu(QStringLiteral("Git"));
+    Back1 = item(go, "Back1", QStringLiteral("Geriye"));
+    Forward1 = item(go, "Forward1", QStringLiteral("İleriye"));
+    Carry(Back1, &QAction::triggered, BackAction);
+    Carry(Forward1, &QAction::triggered, ForwardAction);
+}
+
+void TFrmExplorer::OnTriggered(QAction* action, void (TFrmExplorer::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+}
+
+void TFrmExplorer::FormCreate() {
+    const QByteArray placement = UserSettings().value(kPlacementKey).toByteArray();
+    if (placement.isEmpty() || !restoreGeometry(placement)) setGeometry(224, 134, 800, 600);
+    URLs->setFocus();
+    // Posted: the start page opens once the code that made the window is
+    // done, so the kind it sets counts.
+    QMetaObject::invokeMethod(
+        this, [this] { Guarded([this] { OpenStartPage(); }); }, Qt::QueuedConnection);
+}
+
+void TFrmExplorer::OpenStartPage() {
+    URLs->clear();
+    if (prescriptionKind() == 0) {
+        const QStringList start = StartAddresses(SskHost());
+        URLs->addItems(start);
+        HistoryList.append(start);
+    }
+    URLs->setCurrentIndex(URLs->count() > 0 ? 0 : -1);
+    BackActionUpdate();
+    ForwardActionUpdate();
+    NavigateToAddress();
+}
+
+void TFrmExplorer::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    Guarded([this] { FormShow(); });
+}
+
+void TFrmExplorer::FormShow() { setWindowTitle(ToQString(PrescriptionKindName(prescriptionKind()))); }
+
+void TFrmExplorer::closeEvent(QCloseEvent* event) {
+    Guarded([this] {
+        UserSettings().setValue(kPlacementKey, saveGeometry());
+        if (prescriptionKind() == 0 && instance == this) instance = nullptr;
+    });
+    QMainWindow::closeEvent(event);
+}
+
+void TFrmExplorer::NavigateToAddress() { WebBrowser1->load(QUrl(URLs->currentText())); }
+
+void TFrmExplorer::URLsClick() { NavigateToAddress(); }
+
+bool TFrmExplorer::URLsKeyPress(int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    NavigateToAddress();
+    URLs->hidePopup();
+    WebBrowser1->setFocus();
+    return true;
+}
+
+bool TFrmExplorer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != URLs && watched != URLs->view()))
+        return QMainWindow::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    bool used = false;
+    Guarded([&] {
+        // In the open list, Enter takes the highlighted entry.
+        if (watched == URLs->view() && (key == Qt::Key_Return || key == Qt::Key_Enter))
+            URLs->setCurrentIndex(URLs->view()->currentIndex().row());
+        used = URLsKeyPress(key);
+    });
+    return used;
+}
+
+void TFrmExplorer::BackClick() {
+    URLs->setCurrentIndex(URLs->currentIndex() - 1);
+    NavigateToAddress();
+}
+
+void TFrmExplorer::ForwardClick() {
+    URLs->setCurrentIndex(URLs->currentIndex() + 1);
+    NavigateToAddress();
+}
+
+void TFrmExplorer::StopClick() { WebBrowser1->stop(); }
+
+void TFrmExplorer::RefreshClick() { WebBrowser1->reload(); }
+
+void TFrmExplorer::BackActionUpdate() { BackAction->setEnabled(!HistoryList.isEmpty() && HistoryIndex > 0); }
+
+void TFrmExplorer::ForwardActionUpdate() {
+    ForwardAction->setEnabled(!HistoryList.isEmpty() && HistoryIndex < HistoryList.size() - 1);
+}
+
+void TFrmExplorer::WebBrowser1BeforeNavigate2(const QUrl& url) {
+    const QString address = url.toString();
+    if (address.left(7).toUpper() != QStringLiteral("HTTP://")) return;
+
+    const auto known = std::find_if(HistoryList.begin(), HistoryList.end(), [&](const QString& entry) {
+        return entry.compare(address, Qt::CaseInsensitive) == 0;
+    });
+    HistoryIndex = static_cast<int>(known - HistoryList.begin());
+    if (known == HistoryList.end()) HistoryList.append(address);
+
+    int entry = URLs->findText(address, Qt::MatchFixedString);  // whole text, case ignored
+    if (entry < 0) {
+        URLs->addItem(address);
+        entry = URLs->count() - 1;
+    }
+    URLs->setCurrentIndex(entry);  // selecting starts no navigation; only the user's choice does
+
+    StatusPanel0->setText(address);
+    BackActionUpdate();
+    ForwardActionUpdate();
+}
+
+void TFrmExplorer::WebBrowser1DownloadBegin() {
+    StopBtn->setIcon(NavigatorImages[kStopLoading]);
+    Animate1->start();
+}
+
+void TFrmExplorer::WebBrowser1DownloadComplete() {
+    StopBtn->setIcon(NavigatorImages[kStop]);
+    Animate1->stop();
+    // The page text comes later; the queue keeps the completions in order.
+    WebBrowser1->page()->toHtml([answer = completions_.add()](const QString& html) {
+        answer(html.isEmpty() ? std::nullopt : std::optional(html.toStdString()));
+    });
+}
+
+void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
+    Guarded([&] {
+        Capture.ProcessCompletedPage(html ? std::optional(SerializePageText(*html)) : std::nullopt);
+    });
+    emit completedPageHandled();
+}
+
+void TFrmExplorer::WebBrowser1StatusTextChange(const QString& text) { StatusPanel0->setText(text); }
+
+void TFrmExplorer::SaveAsItemClick() {
+    if (WebBrowser1->url().isEmpty()) return;
+    const QString file = Dialogs.chooseSaveFile(this, WebBrowser1->title() + QStringLiteral(".htm"));
+    if (file.isEmpty()) return;
+    WebBrowser1->page()->save(file, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+}
+
+void TFrmExplorer::ViewSourceItemClick() {
+    const QUrl url = WebBrowser1->url();
+    if (url.isEmpty()) return;
+    auto* source = new QWebEngineView(this);
+    source->setObjectName(QStringLiteral("SourceView"));
+    source->setWindowFlag(Qt::Window);
+    source->setAttribute(Qt::WA_DeleteOnClose);
+    source->setPage(new QWebEnginePage(ProgramProfile(), source));
+    source->setWindowTitle(url.toString());
+    source->resize(size());
+    source->load(QUrl(QStringLiteral("view-source:") + url.toString()));
+    source->show();
+}
+
+void TFrmExplorer::SayfaYapisiClick() { Printer1->SetUpPage(); }
+
+void TFrmExplorer::BaskiOnizlemeClick() { Printer1->Preview(); }
+
+void TFrmExplorer::YazdirClick() { Printer1->Print(); }
+
+void TFrmExplorer::Bul1Click() {
+    if (WebBrowser1->url().isEmpty()) return;
+    FindBar1->Open();
+}
+
+void TFrmExplorer::ExitItemClick() { close(); }
+
+void TFrmExplorer::Toolbar3Click() { CoolBar1->setVisible(Toolbar3->isChecked()); }
+
+void TFrmExplorer::Statusbar2Click() { statusBar()->setVisible(Statusbar2->isChecked()); }
+
+}  // namespace kavlora

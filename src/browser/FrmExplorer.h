@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+
+#include "CompletionQueue.h"
+#include "PageCapture.h"
+#include "PageDialogs.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QToolBar;
+class QToolButton;
+class QWebEngineView;
+
+namespace kavlora {
+
+class BusyIndicator;
+class FindBar;
+class PagePrinter;
+
+/// The browser window in which the pharmacist works in the SSK pharmacy web
+/// application. It opens the application's start page by itself, keeps its
+/// own history of http addresses in the address box, and hands every page
+/// that finishes loading to page capture, one at a time in the order the
+/// loads finished. Closing it destroys it, with its capture state and the
+/// pop-ups its pages opened.
+class TFrmExplorer : public QMainWindow {
+    Q_OBJECT
+
+public:
+    /// `database` and `generatorQuery` are the main window's; `notice` is
+    /// told of every stored prescription. The window destroys itself when
+    /// closed; its start page opens once the event loop runs again.
+    TFrmExplorer(Database& database, Query& generatorQuery, RecordNotice notice, QWidget* parent = nullptr);
+    ~TFrmExplorer() override;
+
+    /// The program-wide reference to the SSK browser window: the live window
+    /// or nullptr. The window clears it when it closes.
+    static TFrmExplorer* Instance();
+    /// The main window's button: makes the SSK browser window when there is
+    /// none (it becomes the instance), sets its kind to 0 and shows it; an
+    /// existing one comes to the front.
+    static TFrmExplorer* OpenSsk(Database& database, Query& generatorQuery, RecordNotice notice);
+
+    PrescriptionKind prescriptionKind() const { return Capture.prescriptionKind; }
+    void setPrescriptionKind(PrescriptionKind kind) { Capture.prescriptionKind = kind; }
+
+    /// The distinct http addresses in the order first seen (case ignored).
+    QStringList HistoryList;
+    /// Position in HistoryList of the latest http navigation; -1 before one.
+    int HistoryIndex = -1;
+
+    PageCapture Capture;
+    /// The questions of the page commands; Qt's dialogs unless replaced.
+    PageDialogs Dialogs;
+
+    QWidget* CoolBar1;
+    QToolBar* ToolBar1;
+    QToolButton* BackBtn;
+    QToolButton* ForwardBtn;
+    QToolButton* StopBtn;
+    QToolButton* RefreshBtn;
+    QToolButton* PrintBtn;
+    QToolButton* CloseBtn;
+    BusyIndicator* Animate1;
+    QComboBox* URLs;
+    QWebEngineView* WebBrowser1;
+    FindBar* FindBar1;
+    PagePrinter* Printer1;
+    QLabel* StatusPanel0;
+
+    /// Tool images: back, forward, stop, refresh, stop while loading, print, close.
+    std::array<QIcon, 7> NavigatorImages;
+
+    QAction* BackAction;
+    QAction* ForwardAction;
+    QAction* StopAction;
+    QAction* RefreshAction;
+    QAction* ActionPrint;
+
+    QAction* SaveAsItem;
+    QAction* ViewSourceItem;
+    QAction* SayfaYapisi;
+    QAction* BaskiOnizleme;
+    QAction* Yazdir;
+    QAction* Bul1;
+    QAction* ExitItem;
+    QAction* Toolbar3;
+    QAction* Statusbar2;
+    QAction* Stop1;
+    QAction* Refresh1;
+    QAction* Back1;
+    QAction* Forward1;
+
+    /// Loads the text of the address box (the selected entry).
+    void NavigateToAddress();
+    void URLsClick();
+    /// Enter: loads the selected entry, closes the list and gives the page
+    /// the focus. True when the key was used (nothing else sees it then).
+    bool URLsKeyPress(int key);
+    void BackClick();
+    void ForwardClick();
+    void StopClick();
+    void RefreshClick();
+    void BackActionUpdate();
+    void ForwardActionUpdate();
+
+    /// Before every navigation of the page or a frame: an http address joins
+    /// the history and the address box and becomes the selected entry.
+    void WebBrowser1BeforeNavigate2(const QUrl& url);
+    void WebBrowser1DownloadBegin();
+    /// A load finished (whatever its outcome): the busy indication stops and
+    /// the page waits in line for capture.
+    void WebBrowser1DownloadComplete();
+    void WebBrowser1StatusTextChange(const QString& text);
+
+    void SaveAsItemClick();
+    void ViewSourceItemClick();
+    void SayfaYapisiClick();
+    void BaskiOnizlemeClick();
+    void YazdirClick();
+    void Bul1Click();
+    void ExitItemClick();
+    void Toolbar3Click();
+    void Statusbar2Click();
+
+signals:
+    /// Page capture has handled one completed load.
+    void completedPageHandled();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void FormCreate();
+    void FormShow();
+    /// The posted first step: fills the address box and loads the start page.
+    void OpenStartPage();
+    void HandleCompletedPage(const CompletionQueue::PageHtml& html);
+    /// Runs `handler` guarded whenever `action` is triggered.
+    void OnTriggered(QAction* action, void (TFrmExplorer::*handler)());
+
+    CompletionQueue completions_;
+    bool shown_ = false;
+};
+
+}  // namespace kavlora

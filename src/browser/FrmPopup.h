@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QWebEngineView;
+class QWebEnginePage;
+
+namespace kavlora {
+
+/// A window that a page of the web application asked for (window.open). It
+/// shows the page and nothing else; its pages are never captured. It closes,
+/// and is destroyed, when its page reaches "about:blank", which is where the
+/// page's own close request (window.close) leads. Destroyed with its owner at
+/// the latest.
+class TFrmPopup : public QWidget {
+    Q_OBJECT
+
+public:
+    /// A hidden pop-up owned by `owner`, the window whose page asked for it.
+    explicit TFrmPopup(QWidget* owner);
+
+    /// Answers a page's request for a new window: a new pop-up owned by
+    /// `owner`, shown, and its page, which is to show the new window.
+    /// nullptr when the pop-up could not be made (the user has been told).
+    static QWebEnginePage* Open(QWidget* owner);
+
+    QWebEngineView* WebBrowser1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void WebBrowser1DocumentComplete(const QUrl& url);
+    /// The page asked to close its window: leave the window to "about:blank".
+    void WebBrowser1CloseRequested();
+
+    bool placed_ = false;
+};
+
+}  // namespace kavlora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPrinter>
+
+class QWebEngineView;
+
+namespace kavlora {
+
+struct PageDialogs;
+
+/// Prints the page of one view: page setup, print preview and print on one
+/// printer, which keeps the user's page setup and outlives every print. The
+/// view prints asynchronously; one print at a time.
+class PagePrinter : public QObject {
+    Q_OBJECT
+
+public:
+    /// `dialogs` must outlive the printer.
+    PagePrinter(QWebEngineView* view, const PageDialogs& dialogs);
+
+    void SetUpPage();
+    void Preview();
+    /// Asks for the printer and prints; a failed print is reported in the
+    /// standard error box.
+    void Print();
+
+    bool printing() const { return printing_; }
+    QPrinter& printer() { return printer_; }
+
+signals:
+    void printFinished(bool success);
+
+private:
+    /// Draws the page onto `printer` and returns when the view is done.
+    void PaintPreview(QPrinter* printer);
+
+    QWebEngineView* view_;
+    const PageDialogs& dialogs_;
+    QPrinter printer_;
+    bool printing_ = false;
+};
+
+}  // namespace kavlora

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DemoSite.h"
+#include "FrmExplorer.h"
+#include "MessageRecorder.h"
+#include "StoreFixture.h"
+
+namespace kavlora::testing {
+
+/// How long a test waits for the web engine before it fails.
+inline constexpr int kEngineTimeoutMs = 30000;
+
+/// Runs the event loop until `condition` holds or the time is up; true when
+/// it holds. Unlike QTest::qWaitFor it never sleeps between its looks, so the
+/// web engine's tasks, which run in Qt's event loop, keep their pace.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kEngineTimeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+        // Windows closed by the test itself are deleted out here, where no
+        // event handler is running.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+/// Runs `script` in the page's own world and waits for its result.
+inline QVariant Evaluate(QWebEnginePage* page, const QString& script) {
+    auto result = std::make_shared<std::optional<QVariant>>();
+    page->runJavaScript(script, [result](const QVariant& value) { *result = value; });
+    if (!WaitUntil([&] { return result->has_value(); })) ADD_FAILURE() << "no answer to " << script.toStdString();
+    return result->value_or(QVariant());
+}
+
+/// A store database, a demo web application on a free loopback port that
+/// the browser window takes as its host, and the window itself, made as the
+/// main window makes it. Every box is recorded; a test that expects boxes
+/// takes them out of `messages.boxes`, and none may be left at the end.
+class BrowserFixture : public StoreFixture {
+protected:
+    demo::DemoSite site;
+    MessageRecorder messages;
+    std::vector<std::string> notices;  ///< code page 1254, as the capture core gives them
+    QPointer<TFrmExplorer> explorer;
+    std::unique_ptr<QSignalSpy> handled;  ///< completedPageHandled of the window
+
+    void SetUp() override {
+        StoreFixture::SetUp();
+        site.start(0);
+        qputenv("KAVLORA_SSK_HOST", Host().toUtf8());
+    }
+
+    void TearDown() override {
+        CloseExplorer();
+        qunsetenv("KAVLORA_SSK_HOST");
+        EXPECT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
+    }
+
+    QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(site.port()); }
+    QString Address(const QString& path) const { return QStringLiteral("http://") + Host() + path; }
+
+    /// Opens the browser window like the main window's button and, unless
+    /// told otherwise, waits until its start page has been handled.
+    TFrmExplorer& OpenExplorer(bool waitForStartPage = true) {
+        explorer = TFrmExplorer::OpenSsk(
+            db, *generator, [this](PrescriptionKind, const std::string& text) { notices.push_back(text); });
+        handled = std::make_unique<QSignalSpy>(explorer.data(), &TFrmExplorer::completedPageHandled);
+        if (waitForStartPage) {
+            EXPECT_TRUE(WaitHandled(1)) << "the start page never completed";
+        }
+        return *explorer;
+    }
+
+    /// Waits until the window has handled `count` completed loads in all.
+    bool WaitHandled(qsizetype count) {
+        return WaitUntil([&] { return handled->count() >= count; });
+    }
+
+    /// Runs `action` and waits until the window has handled `loads` more
+    /// completed loads.
+    ::testing::AssertionResult Completes(const std::function<void()>& action, qsizetype loads = 1) {
+        const qsizetype before = handled->count();
+        action();
+        if (WaitHandled(before + loads)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "handled " << handled->count() - before << " of " << loads
+                                             << " loads";
+    }
+
+    QWebEnginePage* Page() const { return explorer->WebBrowser1->page(); }
+
+    /// Clicks the element of the shown page that `selector` finds, as the user would.
+    void Click(const QString& selector) {
+        ASSERT_TRUE(Evaluate(Page(), QStringLiteral("(function (e) { if (!e) return false; e.click(); return true; })"
+                                                    "(document.querySelector('%1'))")
+                                         .arg(selector))
+                        .toBool())
+            << "nothing to click at " << selector.toStdString();
+    }
+
+    /// Closes the window and waits until it, and every window it owns, is gone.
+    void CloseExplorer() {
+        if (!explorer) return;
+        explorer->close();
+        EXPECT_TRUE(WaitUntil([&] { return explorer.isNull(); }));
+    }
+};
+
+}  // namespace kavlora::testing

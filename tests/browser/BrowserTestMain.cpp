@@ -1,0 +1,39 @@
+// main() of the browser tests: the real web engine on an offscreen
+// application object (as root too), settings kept in a temporary folder, and
+// no message box that could block: a box nobody records fails the test.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include "Application.h"
+#include "Database.h"
+#include "Messages.h"
+#include "TempDatabase.h"
+
+int main(int argc, char** argv) {
+    // Test discovery and CI run without a display, a GPU or a sandbox.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    kavlora::GuardedApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromUtf8("Kavlora Programı"));
+    ::testing::InitGoogleTest(&argc, argv);
+
+    // Never the settings of the machine or the user running the tests.
+    const kavlora::testing::TempDir settings;
+    const QString settingsPath = QString::fromStdString(settings.path().string());
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, settingsPath);
+
+    kavlora::SetMessageSink([](const kavlora::MessageRequest& request) {
+        ADD_FAILURE() << "unexpected message box: " << request.text;
+        return request.defaultButton;
+    });
+    const int result = RUN_ALL_TESTS();
+    kavlora::SetMessageSink(nullptr);
+    kavlora::ShutdownDatabaseClient();
+    return result;
+}
