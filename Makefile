@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 export QTWEBENGINE_DISABLE_SANDBOX := 1
 
-.PHONY: deps build test demo bench fuzz
+.PHONY: deps build test demo bench fuzz screenshots
 
 deps:
 	@./scripts/install-deps.sh
@@ -25,3 +25,8 @@ bench: build
 
 fuzz: build
 	@./scripts/fuzz.sh $(BUILD)
+
+# Draws the main window, the browser window on the demo site and the notice
+# into docs/screenshots/ (offscreen; no display needed).
+screenshots: build
+	@$(BUILD)/bin/kavlora-screenshots docs/screenshots

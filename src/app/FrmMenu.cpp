@@ -7,8 +7,10 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "FrmExplorer.h"
 #include "Messages.h"
 #include "Placement.h"
+#include "RecordNotice.h"
 #include "StoreRoutines.h"
 #include "Version.h"
 
@@ -90,7 +92,9 @@ void TFrmMenu::FormShow() {
     });
 }
 
-void TFrmMenu::SSKRecetesiGirClick() {}
+void TFrmMenu::SSKRecetesiGirClick() {
+    Guarded([this] { TFrmExplorer::OpenSsk(IBDB, QGENERATOR, ShowRecordNotice); });
+}
 
 void TFrmMenu::BitBtn1Click() {}
 
