@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@
 #include "FrmExplorer.h"
 #include "MessageRecorder.h"
 #include "StoreFixture.h"
+
+QT_BEGIN_NAMESPACE
+/// Texts in test failures, also inside lists.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace kavlora::testing {
 
