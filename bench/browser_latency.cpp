@@ -5,20 +5,18 @@
 // comes from the demo web application after its drug information page, as a
 // pharmacist would reach it.
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "Database.h"
 #include "DemoSite.h"
 #include "FrmExplorer.h"
+#include "WaitUntil.h"
 #include "LineBuffer.h"
 #include "Messages.h"
 #include "PageCapture.h"
@@ -33,20 +31,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 41;
 constexpr double kGoal = 2.0;
 constexpr int kTimeoutMs = 30000;
-
-/// Runs the event loop until `condition` holds; false when the time is up.
-bool WaitUntil(const std::function<bool()>& condition) {
-    if (condition()) return true;
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (condition()) loop.quit();
-    });
-    QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
-    look.start(1);
-    loop.exec();
-    return condition();
-}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -90,7 +74,7 @@ int Run() {
     });
 
     // The window opens its start page by itself once the event loop runs.
-    if (!WaitUntil([&] { return loads > 0; })) return 1;
+    if (!kavlora::WaitUntil([&] { return loads > 0; }, kTimeoutMs)) return 1;
 
     std::vector<double> latencies;
     std::vector<double> toHtmlTimes;
@@ -100,12 +84,12 @@ int Run() {
     for (int round = 0; round < kRounds; ++round) {
         const int before = loads;
         view->load(drugPage);
-        if (!WaitUntil([&] { return loads > before && window->Capture.MemoStok.count() > 0; })) return 1;
+        if (!kavlora::WaitUntil([&] { return loads > before && window->Capture.MemoStok.count() > 0; }, kTimeoutMs)) return 1;
 
         noticeAt.reset();
         view->page()->runJavaScript(QStringLiteral("document.querySelector('form[action=\"%1\"]').submit()")
                                         .arg(QString::fromUtf8(kavlora::demo::site::kSavePath)));
-        if (!WaitUntil([&] { return noticeAt.has_value(); })) return 1;
+        if (!kavlora::WaitUntil([&] { return noticeAt.has_value(); }, kTimeoutMs)) return 1;
         latencies.push_back(Milliseconds(*noticeAt - loadedAt));
 
         bool answered = false;
@@ -117,7 +101,7 @@ int Run() {
             html = text;
             answered = true;
         });
-        if (!WaitUntil([&] { return answered; })) return 1;
+        if (!kavlora::WaitUntil([&] { return answered; }, kTimeoutMs)) return 1;
         toHtmlTimes.push_back(Milliseconds(answeredAt - asked));
 
         // What the capture does with the page besides the store's writes.

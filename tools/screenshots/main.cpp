@@ -10,11 +10,11 @@
 #include <QWebEngineView>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 
 #include "Database.h"
 #include "DemoSite.h"
 #include "FrmExplorer.h"
+#include "WaitUntil.h"
 #include "FrmMenu.h"
 #include "FrmRecInfo.h"
 #include "Messages.h"
@@ -26,19 +26,6 @@
 namespace {
 
 constexpr int kTimeoutMs = 30000;
-
-bool WaitUntil(const std::function<bool()>& condition) {
-    if (condition()) return true;
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (condition()) loop.quit();
-    });
-    QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
-    look.start(10);
-    loop.exec();
-    return condition();
-}
 
 /// Lets the engine paint what it has loaded before the window is drawn.
 void Settle(int ms = 500) {
@@ -84,17 +71,17 @@ int Draw(const QDir& folder) {
         QWebEngineView* view = browser->WebBrowser1;
         int loads = 0;
         QObject::connect(view, &QWebEngineView::loadFinished, [&](bool) { ++loads; });
-        if (!WaitUntil([&] { return loads > 0; })) return 1;
+        if (!kavlora::WaitUntil([&] { return loads > 0; }, kTimeoutMs)) return 1;
 
         const std::string number = kavlora::demo::SeedPrescriptions().front().number;
         view->load(QUrl(QStringLiteral("http://%1%2").arg(host, QString::fromStdString(kavlora::demo::DrugInfoAddress(number)))));
-        if (!WaitUntil([&] { return loads > 1 && browser->Capture.MemoStok.count() > 0; })) return 1;
+        if (!kavlora::WaitUntil([&] { return loads > 1 && browser->Capture.MemoStok.count() > 0; }, kTimeoutMs)) return 1;
         Settle();
         ok &= Save(browser, folder, "browser-drug-page.png");
 
         view->page()->runJavaScript(QStringLiteral("document.querySelector('form[action=\"%1\"]').submit()")
                                         .arg(QString::fromUtf8(kavlora::demo::site::kSavePath)));
-        if (!WaitUntil([] { return kavlora::RecordNoticeWindow() && kavlora::RecordNoticeWindow()->isVisible(); })) return 1;
+        if (!kavlora::WaitUntil([] { return kavlora::RecordNoticeWindow() && kavlora::RecordNoticeWindow()->isVisible(); }, kTimeoutMs)) return 1;
         Settle();
         ok &= Save(browser, folder, "browser-saved-page.png");
         ok &= Save(kavlora::RecordNoticeWindow(), folder, "capture-notice.png");
