@@ -16,13 +16,14 @@ namespace {
 
 /// Logs the keys the page sees (as "Ctrl+" and the key's name; modifier keys
 /// alone are left out) and keeps their default actions from running, so the
-/// form stays as it is; then puts the caret into the first text field.
+/// page stays as it is. No text field has the caret: the engine claims the
+/// editing keys of a text field for itself, whatever the filter says.
 const QString kKeyLogger = QStringLiteral(
     "window.keysSeen = [];"
     "document.addEventListener('keydown', function (e) {"
     "  if (['Control', 'Shift', 'Alt'].includes(e.key)) return;"
     "  keysSeen.push((e.ctrlKey ? 'Ctrl+' : '') + e.key); e.preventDefault(); }, true);"
-    "document.querySelector('input[type=text]').focus(); true");
+    "document.activeElement.blur(); true");
 
 struct KeyCase {
     const char* name;
@@ -48,7 +49,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(explorer));
     }
 
-    /// Puts the focus into a text field of the page shown in `view`.
+    /// Puts the focus into the page shown in `view` and logs the keys it sees.
     static void FocusPage(QWebEngineView* view) {
         ASSERT_TRUE(Evaluate(view->page(), kKeyLogger).toBool());
         view->setFocus();

@@ -1,0 +1,93 @@
+// The order in which completed loads reach page capture: the order they
+// happened, whatever order their page texts arrive in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "CompletionQueue.h"
+
+namespace kavlora {
+namespace {
+
+using Html = CompletionQueue::PageHtml;
+
+std::string Page(int number) { return "<p>" + std::to_string(number) + "</p>"; }
+
+class CompletionQueueTest : public ::testing::Test {
+protected:
+    std::vector<Html> handled;
+    CompletionQueue queue{[this](const Html& html) { handled.push_back(html); }};
+};
+
+TEST_F(CompletionQueueTest, EveryOrderOfAnswersIsHandedOnInTheOrderOfTheLoads) {
+    std::vector<int> arrival(4);
+    std::iota(arrival.begin(), arrival.end(), 0);
+    do {
+        handled.clear();
+        std::vector<CompletionQueue::Answer> answers;
+        for (int i = 0; i < 4; ++i) answers.push_back(queue.add());
+        for (int i : arrival) answers[i](Page(i));
+        ASSERT_EQ(handled, (std::vector<Html>{Page(0), Page(1), Page(2), Page(3)}));
+        EXPECT_EQ(queue.pending(), 0u);
+    } while (std::next_permutation(arrival.begin(), arrival.end()));
+}
+
+TEST_F(CompletionQueueTest, LaterAnswerWaitsForAnEarlierOneStillOutstanding) {
+    const auto first = queue.add();
+    const auto second = queue.add();
+    second(Page(2));
+    EXPECT_TRUE(handled.empty());
+    EXPECT_EQ(queue.pending(), 2u);
+    first(std::nullopt);  // a page that could not be read
+    EXPECT_EQ(handled, (std::vector<Html>{std::nullopt, Page(2)}));
+}
+
+TEST_F(CompletionQueueTest, OnlyTheFirstAnswerOfACompletionCounts) {
+    const auto answer = queue.add();
+    answer(Page(1));
+    answer(Page(9));
+    queue.add()(Page(2));
+    EXPECT_EQ(handled, (std::vector<Html>{Page(1), Page(2)}));
+}
+
+TEST_F(CompletionQueueTest, AnswersAfterCloseAreDropped) {
+    const auto pending = queue.add();
+    queue.close();
+    pending(Page(1));
+    EXPECT_TRUE(handled.empty());
+    EXPECT_EQ(queue.pending(), 0u);
+}
+
+TEST(CompletionQueueLifetimeTest, AnswerAfterTheQueueIsGoneDoesNothing) {
+    int calls = 0;
+    CompletionQueue::Answer answer;
+    {
+        CompletionQueue queue([&](const Html&) { ++calls; });
+        answer = queue.add();
+    }
+    answer(Page(1));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(CompletionQueueNestingTest, AnswerArrivingWhileTheHandlerRunsWaitsItsTurn) {
+    // A handler that shows a box runs a nested event loop, in which the next
+    // page text can arrive.
+    std::vector<std::string> events;
+    CompletionQueue::Answer second;
+    CompletionQueue queue([&](const Html& html) {
+        events.push_back("start " + *html);
+        if (*html == Page(1)) second(Page(2));
+        events.push_back("end " + *html);
+    });
+    const auto first = queue.add();
+    second = queue.add();
+    first(Page(1));
+    EXPECT_EQ(events, (std::vector<std::string>{"start " + Page(1), "end " + Page(1), "start " + Page(2),
+                                                "end " + Page(2)}));
+}
+
+}  // namespace
+}  // namespace kavlora
