@@ -92,6 +92,8 @@ void TFrmMenu::FormShow() {
     });
 }
 
+TFrmMenu::~TFrmMenu() { delete TFrmExplorer::Instance(); }
+
 void TFrmMenu::SSKRecetesiGirClick() {
     Guarded([this] { TFrmExplorer::OpenSsk(IBDB, QGENERATOR, ShowRecordNotice); });
 }

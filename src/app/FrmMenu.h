@@ -20,6 +20,9 @@ public:
     /// fails the user has been told and ProgramStop is thrown.
     TFrmMenu(const DatabaseLocation& location, const Credentials& credentials,
              QWidget* parent = nullptr);
+    /// Destroys the other windows of the program first: they work on this
+    /// window's connection.
+    ~TFrmMenu() override;
 
     // The store objects every window reaches. IBDB comes first so it
     // outlives the transactions and queries on it.
