@@ -62,7 +62,8 @@ void FindBar::Close() {
 }
 
 void FindBar::Find(bool backward) {
-    view_->page()->findText(text_->text(), backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+    view_->page()->findText(text_->text(),
+                            backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
 }
 
 QString FindBar::matches() const { return matches_->text(); }

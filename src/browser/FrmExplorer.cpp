@@ -170,7 +170,8 @@ void TFrmExplorer::CreateControls() {
     new KeyboardFilter(WebBrowser1);
     connect(page, &BrowserPage::BeforeNavigate2, this,
             [this](const QUrl& url) { Guarded([&] { WebBrowser1BeforeNavigate2(url); }); });
-    connect(page, &QWebEnginePage::loadStarted, this, [this] { Guarded([this] { WebBrowser1DownloadBegin(); }); });
+    connect(page, &QWebEnginePage::loadStarted, this,
+            [this] { Guarded([this] { WebBrowser1DownloadBegin(); }); });
     connect(page, &QWebEnginePage::loadFinished, this,
             [this] { Guarded([this] { WebBrowser1DownloadComplete(); }); });
     connect(page, &QWebEnginePage::linkHovered, this,
@@ -370,9 +371,8 @@ void TFrmExplorer::WebBrowser1DownloadComplete() {
 }
 
 void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
-    Guarded([&] {
-        Capture.ProcessCompletedPage(html ? std::optional(SerializePageText(*html)) : std::nullopt);
-    });
+    Guarded(
+        [&] { Capture.ProcessCompletedPage(html ? std::optional(SerializePageText(*html)) : std::nullopt); });
     emit completedPageHandled();
 }
 

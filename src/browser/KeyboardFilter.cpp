@@ -50,7 +50,8 @@ bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::ChildAdded) Watch(static_cast<QChildEvent*>(event)->child());
         return false;
     }
-    if (event->type() == QEvent::ShortcutOverride) return ApplicationEvents1Message(*static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::ShortcutOverride)
+        return ApplicationEvents1Message(*static_cast<QKeyEvent*>(event));
     return false;
 }
 

@@ -55,7 +55,8 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kE
 inline QVariant Evaluate(QWebEnginePage* page, const QString& script) {
     auto result = std::make_shared<std::optional<QVariant>>();
     page->runJavaScript(script, [result](const QVariant& value) { *result = value; });
-    if (!WaitUntil([&] { return result->has_value(); })) ADD_FAILURE() << "no answer to " << script.toStdString();
+    if (!WaitUntil([&] { return result->has_value(); }))
+        ADD_FAILURE() << "no answer to " << script.toStdString();
     return result->value_or(QVariant());
 }
 
@@ -109,18 +110,19 @@ protected:
         const qsizetype before = handled->count();
         action();
         if (WaitHandled(before + loads)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "handled " << handled->count() - before << " of " << loads
-                                             << " loads";
+        return ::testing::AssertionFailure()
+               << "handled " << handled->count() - before << " of " << loads << " loads";
     }
 
     QWebEnginePage* Page() const { return explorer->WebBrowser1->page(); }
 
     /// Clicks the element of the shown page that `selector` finds, as the user would.
     void Click(const QString& selector) {
-        ASSERT_TRUE(Evaluate(Page(), QStringLiteral("(function (e) { if (!e) return false; e.click(); return true; })"
-                                                    "(document.querySelector('%1'))")
-                                         .arg(selector))
-                        .toBool())
+        ASSERT_TRUE(
+            Evaluate(Page(), QStringLiteral("(function (e) { if (!e) return false; e.click(); return true; })"
+                                            "(document.querySelector('%1'))")
+                                 .arg(selector))
+                .toBool())
             << "nothing to click at " << selector.toStdString();
     }
 

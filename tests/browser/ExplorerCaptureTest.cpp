@@ -25,7 +25,8 @@ protected:
     /// Follows the start page's link to a prescription's drug information page.
     void OpenDrugPage(const Prescription& p) {
         ASSERT_TRUE(Completes([&] {
-            Click(QStringLiteral("a[href=\"%1\"]").arg(QString::fromStdString(demo::DrugInfoAddress(p.number))));
+            Click(QStringLiteral("a[href=\"%1\"]")
+                      .arg(QString::fromStdString(demo::DrugInfoAddress(p.number))));
         }));
     }
 };
@@ -50,8 +51,9 @@ TEST_F(ExplorerCaptureTest, DrugPageThenSavedPageStoresThePrescriptionAndAnnounc
               static_cast<std::int64_t>(p.lines.size()));
 
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], Utf8ToCp1254("Reçete Kaydedildi\r\rHasta Adı : " + p.patientName + "\rReç.Tarihi: " +
-                                       p.date + "\rİşlem No  : " + p.transaction.substr(11)));
+    EXPECT_EQ(notices[0],
+              Utf8ToCp1254("Reçete Kaydedildi\r\rHasta Adı : " + p.patientName + "\rReç.Tarihi: " + p.date +
+                           "\rİşlem No  : " + p.transaction.substr(11)));
 }
 
 TEST_F(ExplorerCaptureTest, SavedPageCompletingAgainStoresNothing) {
@@ -68,7 +70,8 @@ TEST_F(ExplorerCaptureTest, SavedPageCompletingAgainStoresNothing) {
 TEST_F(ExplorerCaptureTest, ListPageThenDeleteButtonStoresTheDeletion) {
     const Prescription p = SeedPrescriptions()[2];
     OpenExplorer();
-    ASSERT_TRUE(Completes([&] { Click(QStringLiteral("a[href=\"%1\"]").arg(QLatin1String(demo::site::kListPath))); }));
+    ASSERT_TRUE(Completes(
+        [&] { Click(QStringLiteral("a[href=\"%1\"]").arg(QLatin1String(demo::site::kListPath))); }));
     ASSERT_TRUE(Completes([&] {
         Click(QStringLiteral("input[name=\"%1%2\"]")
                   .arg(QLatin1String(demo::site::kDeleteButtonPrefix), QString::fromStdString(p.number)));
@@ -83,8 +86,52 @@ TEST_F(ExplorerCaptureTest, ListPageThenDeleteButtonStoresTheDeletion) {
     r.next();
     EXPECT_TRUE(r.eof());
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], Utf8ToCp1254("Reçete Silindi\r\rHasta Adı : " + p.patientName + "\rReç.Tarihi: " +
-                                       p.date + "\rİşlem No  : " + p.number));
+    EXPECT_EQ(notices[0], Utf8ToCp1254("Reçete Silindi\r\rHasta Adı : " + p.patientName +
+                                       "\rReç.Tarihi: " + p.date + "\rİşlem No  : " + p.number));
+}
+
+TEST_F(ExplorerCaptureTest, SavedPageLoadedWhileTheDrugPageWaitsForItsTextIsHandledAfterIt) {
+    const Prescription p = SeedPrescriptions()[0];
+    OpenExplorer();
+    // The save starts the moment the drug page has finished, before its text can have come back.
+    QObject::connect(
+        Page(), &QWebEnginePage::loadFinished, explorer,
+        [this] {
+            Page()->runJavaScript(QStringLiteral("document.querySelector('input[type=submit]').click()"));
+        },
+        Qt::SingleShotConnection);
+    std::vector<std::string> handledPages;
+    QObject::connect(explorer, &TFrmExplorer::completedPageHandled, explorer, [&] {
+        const std::string& text = explorer->Capture.MemoMain.text();
+        const auto shows = [&](const std::string& marker) { return text.find(marker) != std::string::npos; };
+        // The seed prescriptions were saved before: this save shows the changes marker.
+        handledPages.push_back(shows(Cp("REÇETE İLAÇ BİLGİLERİ"))                   ? "drug page"
+                               : shows(Cp("REÇETE DEĞİŞİKLİKLERİ \r\nKAYDEDİLDİ.")) ? "saved page"
+                                                                                    : "other");
+    });
+    ASSERT_TRUE(Completes(
+        [&] {
+            explorer->WebBrowser1->load(
+                QUrl(Address(QString::fromStdString(demo::DrugInfoAddress(p.number)))));
+        },
+        2));
+    EXPECT_EQ(handledPages, (std::vector<std::string>{"drug page", "saved page"}));
+    EXPECT_EQ(Count("RECETE"), 1);
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(ExplorerCaptureTest, PageWithoutBodyCompletesAndStoresNothing) {
+    OpenExplorer();
+    const QString frameset =
+        QStringLiteral(
+            "<html><frameset cols=\"50%,50%\"><frame src=\"%1\"><frame src=\"%2\">"
+            "</frameset></html>")
+            .arg(QLatin1String(demo::site::kListPath), QLatin1String(demo::site::kEntryPath));
+    ASSERT_TRUE(
+        Completes([&] { explorer->WebBrowser1->setHtml(frameset, QUrl(Address(QStringLiteral("/")))); }));
+    EXPECT_TRUE(explorer->Capture.MemoMain.text().empty());
+    EXPECT_EQ(Count("RECETE"), 0);
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(ExplorerCaptureTest, BusyIndicationFollowsLoadStartAndFinish) {

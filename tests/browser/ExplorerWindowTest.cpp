@@ -50,7 +50,9 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return explorer.isNull(); }));
     }
     /// Runs the posted start page step.
-    static void RunStartStep(TFrmExplorer* explorer) { QCoreApplication::sendPostedEvents(explorer, QEvent::MetaCall); }
+    static void RunStartStep(TFrmExplorer* explorer) {
+        QCoreApplication::sendPostedEvents(explorer, QEvent::MetaCall);
+    }
 };
 
 struct MenuItem {
@@ -107,9 +109,9 @@ TEST_F(ExplorerWindowTest, NewWindowHasItsDesignLayout) {
     for (QToolButton* button : {window->BackBtn, window->ForwardBtn, window->StopBtn, window->RefreshBtn,
                                 window->PrintBtn, window->CloseBtn})
         captions.push_back(button->text());
-    EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Geri"), QStringLiteral("İleri"), QStringLiteral("Dur"),
-                                              QStringLiteral("Yenile"), QStringLiteral("   Yazdır   "),
-                                              QStringLiteral("Kapat")}));
+    EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Geri"), QStringLiteral("İleri"),
+                                              QStringLiteral("Dur"), QStringLiteral("Yenile"),
+                                              QStringLiteral("   Yazdır   "), QStringLiteral("Kapat")}));
     EXPECT_EQ(window->BackAction->text(), QStringLiteral("Back"));
     EXPECT_EQ(window->ActionPrint->text(), QStringLiteral("ActionPrint"));
     EXPECT_FALSE(window->ForwardAction->isEnabled());
@@ -172,7 +174,8 @@ TEST_F(ExplorerWindowTest, AddressBoxWithThousandsOfEntriesKeepsFindingThem) {
     RunStartStep(window);
     constexpr int kAddresses = 3000;
     for (int i = 0; i < kAddresses; ++i)
-        window->WebBrowser1BeforeNavigate2(QUrl(QStringLiteral("http://127.0.0.1:9/eczane/recete/ilac?no=%1").arg(i)));
+        window->WebBrowser1BeforeNavigate2(
+            QUrl(QStringLiteral("http://127.0.0.1:9/eczane/recete/ilac?no=%1").arg(i)));
     ASSERT_EQ(window->HistoryList.size(), kAddresses + 2);
     window->WebBrowser1BeforeNavigate2(QUrl(QStringLiteral("http://127.0.0.1:9/ECZANE/recete/ilac?no=17")));
     EXPECT_EQ(window->HistoryIndex, 17 + 2);
@@ -232,7 +235,9 @@ TEST_F(ExplorerWindowTest, PlacementIsKeptFromOneWindowToTheNext) {
 }
 
 TEST_F(ExplorerWindowTest, OneSskWindowAtATimeAndAFreshOneAfterClosing) {
-    const auto open = [&] { return TFrmExplorer::OpenSsk(db, *generator, [](PrescriptionKind, const std::string&) {}); };
+    const auto open = [&] {
+        return TFrmExplorer::OpenSsk(db, *generator, [](PrescriptionKind, const std::string&) {});
+    };
     EXPECT_EQ(TFrmExplorer::Instance(), nullptr);
     window = open();
     EXPECT_EQ(TFrmExplorer::Instance(), window.data());
@@ -252,7 +257,8 @@ TEST_F(ExplorerWindowTest, OneSskWindowAtATimeAndAFreshOneAfterClosing) {
 }
 
 TEST_F(ExplorerWindowTest, WindowOfAnotherKindStartsEmptyAndLeavesTheSskReferenceAlone) {
-    QPointer<TFrmExplorer> ssk = TFrmExplorer::OpenSsk(db, *generator, [](PrescriptionKind, const std::string&) {});
+    QPointer<TFrmExplorer> ssk =
+        TFrmExplorer::OpenSsk(db, *generator, [](PrescriptionKind, const std::string&) {});
     window = Make();
     window->setPrescriptionKind(1);
     window->show();

@@ -44,7 +44,8 @@ protected:
             ++printRequests;
             return false;
         };
-        ASSERT_TRUE(Completes([&] { explorer->WebBrowser1->load(QUrl(Address(QLatin1String(demo::site::kEntryPath)))); }));
+        ASSERT_TRUE(Completes(
+            [&] { explorer->WebBrowser1->load(QUrl(Address(QLatin1String(demo::site::kEntryPath)))); }));
         explorer->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(explorer));
     }
@@ -97,8 +98,9 @@ protected:
 TEST_P(PageKeyTest, PageKeysReachThePageAndOthersTheWindowShortcut) {
     const KeyCase& c = GetParam();
     FocusPage(explorer->WebBrowser1);
-    const QSignalSpy shortcut(WindowShortcut(QKeySequence(QKeyCombination(c.modifiers & ~Qt::KeypadModifier, c.key))),
-                              &QAction::triggered);
+    const QSignalSpy shortcut(
+        WindowShortcut(QKeySequence(QKeyCombination(c.modifiers & ~Qt::KeypadModifier, c.key))),
+        &QAction::triggered);
     const auto actions = SpyOnActions();
 
     QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
@@ -178,8 +180,10 @@ TEST_F(KeyboardTest, EditingKeysEditTheTextField) {
 
 TEST_F(KeyboardTest, KeyTypedIntoAPopupIsThePopupsOnly) {
     ASSERT_TRUE(Evaluate(Page(), kKeyLogger).toBool());
-    ASSERT_TRUE(Evaluate(Page(), QStringLiteral("window.open('%1') !== null").arg(QLatin1String(demo::site::kEntryPath)))
-                    .toBool());
+    ASSERT_TRUE(
+        Evaluate(Page(),
+                 QStringLiteral("window.open('%1') !== null").arg(QLatin1String(demo::site::kEntryPath)))
+            .toBool());
     ASSERT_TRUE(WaitUntil([&] { return !explorer->findChildren<TFrmPopup*>().isEmpty(); }));
     TFrmPopup* popup = explorer->findChildren<TFrmPopup*>().first();
     QWebEnginePage* popupPage = popup->WebBrowser1->page();

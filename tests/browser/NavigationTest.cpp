@@ -20,11 +20,14 @@ protected:
         return entries;
     }
     QString Http(const char* path) const { return Address(QLatin1String(path)); }
-    QString Https(const char* path) const { return QStringLiteral("https://") + Host() + QLatin1String(path); }
+    QString Https(const char* path) const {
+        return QStringLiteral("https://") + Host() + QLatin1String(path);
+    }
 
     /// Loads the list page by its link on the start page.
     void OpenList() {
-        ASSERT_TRUE(Completes([&] { Click(QStringLiteral("a[href=\"%1\"]").arg(QLatin1String(demo::site::kListPath))); }));
+        ASSERT_TRUE(Completes(
+            [&] { Click(QStringLiteral("a[href=\"%1\"]").arg(QLatin1String(demo::site::kListPath))); }));
     }
 };
 
@@ -162,7 +165,8 @@ TEST_F(NavigationTest, HttpsLoadLeavesTheStatusBarToTheEnginesTexts) {
     EXPECT_EQ(explorer->HistoryIndex, 2);
     EXPECT_EQ(explorer->URLs->currentIndex(), 2);
     ASSERT_FALSE(statusTexts.isEmpty());
-    for (const QString& text : statusTexts) EXPECT_TRUE(text.startsWith(QLatin1Char('%'))) << text.toStdString();
+    for (const QString& text : statusTexts)
+        EXPECT_TRUE(text.startsWith(QLatin1Char('%'))) << text.toStdString();
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ protected:
     /// Opens the window on a prescription's drug information page.
     void OpenDrugPage() {
         OpenExplorer();
-        const QUrl page(Address(QString::fromStdString(demo::DrugInfoAddress(demo::SeedPrescriptions()[0].number))));
+        const QUrl page(
+            Address(QString::fromStdString(demo::DrugInfoAddress(demo::SeedPrescriptions()[0].number))));
         ASSERT_TRUE(Completes([&] { explorer->WebBrowser1->load(page); }));
     }
 

@@ -21,7 +21,8 @@ QList<TFrmPopup*> AllPopups() {
 
 int WebViews() {
     int views = 0;
-    for (QWidget* widget : QApplication::allWidgets()) views += qobject_cast<QWebEngineView*>(widget) != nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        views += qobject_cast<QWebEngineView*>(widget) != nullptr;
     return views;
 }
 
@@ -36,8 +37,9 @@ class PopupTest : public BrowserFixture {
 protected:
     /// Waits until `popup` shows the page of the site at `path`, loaded.
     static bool Shows(TFrmPopup* popup, const char* path) {
-        const QString loaded = QStringLiteral("location.pathname === '%1' && document.readyState === 'complete'")
-                                   .arg(QLatin1String(path));
+        const QString loaded =
+            QStringLiteral("location.pathname === '%1' && document.readyState === 'complete'")
+                .arg(QLatin1String(path));
         return WaitUntil([&] { return Evaluate(popup->WebBrowser1->page(), loaded).toBool(); });
     }
 
@@ -45,8 +47,7 @@ protected:
     TFrmPopup* OpenPopup(int waitMs) {
         const auto before = explorer->findChildren<TFrmPopup*>().size();
         EXPECT_TRUE(Evaluate(Page(), OpenNotice(waitMs)).toBool());
-        if (!WaitUntil([&] { return explorer->findChildren<TFrmPopup*>().size() > before; }))
-            return nullptr;
+        if (!WaitUntil([&] { return explorer->findChildren<TFrmPopup*>().size() > before; })) return nullptr;
         return explorer->findChildren<TFrmPopup*>().last();
     }
 };
@@ -54,7 +55,8 @@ protected:
 TEST_F(PopupTest, PageOpensAPopupThatItsOwnScriptCloses) {
     OpenExplorer();
     // The notices page opens its pop-up when it has loaded.
-    ASSERT_TRUE(Completes([&] { Click(QStringLiteral("a[href=\"%1\"]").arg(QLatin1String(demo::site::kNoticesPath))); }));
+    ASSERT_TRUE(Completes(
+        [&] { Click(QStringLiteral("a[href=\"%1\"]").arg(QLatin1String(demo::site::kNoticesPath))); }));
     ASSERT_TRUE(WaitUntil([&] { return !explorer->findChildren<TFrmPopup*>().isEmpty(); }));
     QPointer<TFrmPopup> popup = explorer->findChildren<TFrmPopup*>().first();
     ASSERT_TRUE(Shows(popup, demo::site::kNoticePopupPath));
@@ -112,7 +114,8 @@ TEST_F(PopupTest, CloseRequestLeavesThePopupToABlankPageAndThenDestroysIt) {
     ASSERT_TRUE(Shows(popup, demo::site::kNoticePopupPath));
     QStringList finished;
     QWebEnginePage* page = popup->WebBrowser1->page();
-    QObject::connect(page, &QWebEnginePage::loadFinished, page, [&, page] { finished.append(page->url().toString()); });
+    QObject::connect(page, &QWebEnginePage::loadFinished, page,
+                     [&, page] { finished.append(page->url().toString()); });
 
     // The pop-up's own close button runs window.close().
     Evaluate(page, QStringLiteral("document.querySelector('input.button').click()"));
@@ -145,19 +148,22 @@ TEST_F(PopupTest, PageOpeningWindowsInALoopLeavesTheProgramWorkingAndEveryWindow
     OpenExplorer();
     constexpr int kWindows = 24;
     // Half of them close themselves at once, the others stay.
-    const QString loop = QStringLiteral(
-                             "(function () { let opened = 0;"
-                             " for (let i = 0; i < %1; i++)"
-                             "   if (window.open('%2?%3=' + (i % 2 ? 0 : 60000))) opened++;"
-                             " return opened; })()")
-                             .arg(kWindows)
-                             .arg(QLatin1String(demo::site::kNoticePopupPath), QLatin1String(demo::site::kDelayField));
+    const QString loop =
+        QStringLiteral(
+            "(function () { let opened = 0;"
+            " for (let i = 0; i < %1; i++)"
+            "   if (window.open('%2?%3=' + (i % 2 ? 0 : 60000))) opened++;"
+            " return opened; })()")
+            .arg(kWindows)
+            .arg(QLatin1String(demo::site::kNoticePopupPath), QLatin1String(demo::site::kDelayField));
     EXPECT_EQ(Evaluate(Page(), loop).toInt(), kWindows);
     ASSERT_TRUE(WaitUntil([&] { return AllPopups().size() == kWindows / 2; }));
 
     // The browser window still captures.
     const demo::Prescription p = demo::SeedPrescriptions()[0];
-    ASSERT_TRUE(Completes([&] { explorer->WebBrowser1->load(QUrl(Address(QString::fromStdString(demo::DrugInfoAddress(p.number))))); }));
+    ASSERT_TRUE(Completes([&] {
+        explorer->WebBrowser1->load(QUrl(Address(QString::fromStdString(demo::DrugInfoAddress(p.number)))));
+    }));
     ASSERT_TRUE(Completes([&] { Click(QStringLiteral("input[type=submit]")); }));
     EXPECT_EQ(Count("RECETE"), 1);
 

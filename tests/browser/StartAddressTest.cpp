@@ -44,12 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HostCase{"Default", nullptr, nullptr, "127.0.0.1:8080"},
                       HostCase{"Setting", nullptr, "recete.example.org", "recete.example.org"},
                       HostCase{"Environment", "127.0.0.1:9090", nullptr, "127.0.0.1:9090"},
-                      HostCase{"EnvironmentBeforeSetting", "127.0.0.1:9090", "eczane.example.tr", "127.0.0.1:9090"}),
+                      HostCase{"EnvironmentBeforeSetting", "127.0.0.1:9090", "eczane.example.tr",
+                               "127.0.0.1:9090"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StartAddressesTest, HttpBeforeHttpsBothWithThePathEczane) {
     EXPECT_EQ(StartAddresses(QStringLiteral("10.0.0.5:8443")),
-              (QStringList{QStringLiteral("http://10.0.0.5:8443/eczane"), QStringLiteral("https://10.0.0.5:8443/eczane")}));
+              (QStringList{QStringLiteral("http://10.0.0.5:8443/eczane"),
+                           QStringLiteral("https://10.0.0.5:8443/eczane")}));
 }
 
 }  // namespace
