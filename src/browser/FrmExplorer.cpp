@@ -165,7 +165,7 @@ void TFrmExplorer::CreateControls() {
 
     WebBrowser1 = new QWebEngineView(central);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    auto* page = new BrowserPage([this] { return TFrmPopup::Open(this); }, WebBrowser1);
+    auto* page = new BrowserPage([this] { return WebBrowser1NewWindow2(); }, WebBrowser1);
     WebBrowser1->setPage(page);
     new KeyboardFilter(WebBrowser1);
     connect(page, &BrowserPage::BeforeNavigate2, this,
@@ -377,6 +377,8 @@ void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
 }
 
 void TFrmExplorer::WebBrowser1StatusTextChange(const QString& text) { StatusPanel0->setText(text); }
+
+QWebEnginePage* TFrmExplorer::WebBrowser1NewWindow2() { return TFrmPopup::OpenFor(this); }
 
 void TFrmExplorer::SaveAsItemClick() {
     if (WebBrowser1->url().isEmpty()) return;

@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QToolBar;
 class QToolButton;
+class QWebEnginePage;
 class QWebEngineView;
 
 namespace kavlora {
@@ -116,6 +117,8 @@ public:
     /// the page waits in line for capture.
     void WebBrowser1DownloadComplete();
     void WebBrowser1StatusTextChange(const QString& text);
+    /// A page asks for a new window: it opens in a new pop-up of this window.
+    QWebEnginePage* WebBrowser1NewWindow2();
 
     void SaveAsItemClick();
     void ViewSourceItemClick();

@@ -23,7 +23,7 @@ TFrmPopup::TFrmPopup(QWidget* owner) : QWidget(owner, Qt::Window) {
 
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    auto* page = new BrowserPage([this] { return Open(this); }, WebBrowser1);
+    auto* page = new BrowserPage([this] { return WebBrowser1NewWindow2(); }, WebBrowser1);
     WebBrowser1->setPage(page);
     new KeyboardFilter(WebBrowser1);
     connect(page, &QWebEnginePage::loadFinished, this,
@@ -35,7 +35,7 @@ TFrmPopup::TFrmPopup(QWidget* owner) : QWidget(owner, Qt::Window) {
     layout->addWidget(WebBrowser1);
 }
 
-QWebEnginePage* TFrmPopup::Open(QWidget* owner) {
+QWebEnginePage* TFrmPopup::OpenFor(QWidget* owner) {
     QWebEnginePage* page = nullptr;
     Guarded([&] {
         auto* popup = new TFrmPopup(owner);

@@ -19,10 +19,11 @@ public:
     /// A hidden pop-up owned by `owner`, the window whose page asked for it.
     explicit TFrmPopup(QWidget* owner);
 
-    /// Answers a page's request for a new window: a new pop-up owned by
-    /// `owner`, shown, and its page, which is to show the new window.
-    /// nullptr when the pop-up could not be made (the user has been told).
-    static QWebEnginePage* Open(QWidget* owner);
+    /// Answers a page's request for a new window, for the browser window and
+    /// every pop-up alike: a new pop-up owned by `owner`, shown, and its page,
+    /// which is to show the new window. nullptr when the pop-up could not be
+    /// made (the user has been told).
+    static QWebEnginePage* OpenFor(QWidget* owner);
 
     QWebEngineView* WebBrowser1;
 
@@ -30,6 +31,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWebEnginePage* WebBrowser1NewWindow2() { return OpenFor(this); }
     void WebBrowser1DocumentComplete(const QUrl& url);
     /// The page asked to close its window: leave the window to "about:blank".
     void WebBrowser1CloseRequested();

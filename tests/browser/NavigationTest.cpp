@@ -169,5 +169,23 @@ TEST_F(NavigationTest, HttpsLoadLeavesTheStatusBarToTheEnginesTexts) {
         EXPECT_TRUE(text.startsWith(QLatin1Char('%'))) << text.toStdString();
 }
 
+TEST_F(NavigationTest, HoveredLinkShowsItsAddressInTheStatusBar) {
+    OpenExplorer();
+    const QString centreOfLink = QStringLiteral(
+        "(function (r) { return [r.left + r.width / 2, r.top + r.height / 2]; })"
+        "(document.querySelector('a[href=\"%1\"]').getBoundingClientRect())");
+    const QVariantList centre = Evaluate(Page(), centreOfLink.arg(QLatin1String(demo::site::kListPath))).toList();
+    ASSERT_EQ(centre.size(), 2);
+    const QPoint link(qRound(centre[0].toDouble()), qRound(centre[1].toDouble()));
+    QWidget* page = explorer->WebBrowser1->focusProxy();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        // Moved again until the engine, which may still be laying out, tells.
+        QTest::mouseMove(page, link + QPoint(1, 0));
+        QTest::mouseMove(page, link);
+        return explorer->StatusPanel0->text() == Http(demo::site::kListPath);
+    }));
+}
+
 }  // namespace
 }  // namespace kavlora::testing
