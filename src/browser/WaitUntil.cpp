@@ -1,6 +1,7 @@
 #include "WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
@@ -8,18 +9,18 @@
 namespace kavlora {
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    if (condition()) return true;
-    QEventLoop loop;
-    QTimer look;
-    look.setInterval(1);
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+        // Out here, at the caller's level: a deletion the caller asked for
+        // (close() of a window that deletes itself) is not one a nested loop
+        // may carry out.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (condition()) loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    look.start();
-    loop.exec();
-    return condition();
+    }
+    return true;
 }
 
 }  // namespace kavlora

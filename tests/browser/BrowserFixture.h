@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -23,6 +20,7 @@
 #include "FrmExplorer.h"
 #include "MessageRecorder.h"
 #include "StoreFixture.h"
+#include "WaitUntil.h"
 
 QT_BEGIN_NAMESPACE
 /// Texts in test failures, also inside lists.
@@ -34,22 +32,9 @@ namespace kavlora::testing {
 /// How long a test waits for the web engine before it fails.
 inline constexpr int kEngineTimeoutMs = 30000;
 
-/// Runs the event loop until `condition` holds or the time is up; true when
-/// it holds. Unlike QTest::qWaitFor it never sleeps between its looks, so the
-/// web engine's tasks, which run in Qt's event loop, keep their pace.
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kEngineTimeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-        // Windows closed by the test itself are deleted out here, where no
-        // event handler is running.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
+using kavlora::WaitUntil;
+/// WaitUntil with the time a test gives the web engine.
+inline bool WaitUntil(const std::function<bool()>& condition) { return WaitUntil(condition, kEngineTimeoutMs); }
 
 /// Runs `script` in the page's own world and waits for its result.
 inline QVariant Evaluate(QWebEnginePage* page, const QString& script) {

@@ -16,14 +16,15 @@ namespace {
 
 /// Logs the keys the page sees (as "Ctrl+" and the key's name; modifier keys
 /// alone are left out) and keeps their default actions from running, so the
-/// page stays as it is. No text field has the caret: the engine claims the
-/// editing keys of a text field for itself, whatever the filter says.
+/// page stays as it is. The pages it runs on have no text field with the
+/// caret: the engine claims the editing keys of a text field for itself,
+/// whatever the filter says.
 const QString kKeyLogger = QStringLiteral(
     "window.keysSeen = [];"
     "document.addEventListener('keydown', function (e) {"
     "  if (['Control', 'Shift', 'Alt'].includes(e.key)) return;"
     "  keysSeen.push((e.ctrlKey ? 'Ctrl+' : '') + e.key); e.preventDefault(); }, true);"
-    "document.activeElement.blur(); true");
+    "true");
 
 struct KeyCase {
     const char* name;
@@ -44,8 +45,6 @@ protected:
             ++printRequests;
             return false;
         };
-        ASSERT_TRUE(Completes(
-            [&] { explorer->WebBrowser1->load(QUrl(Address(QLatin1String(demo::site::kEntryPath)))); }));
         explorer->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(explorer));
     }
@@ -160,6 +159,8 @@ TEST_F(KeyboardTest, CtrlF12InThePageReachesTheMainWindowsCounterRepair) {
 }
 
 TEST_F(KeyboardTest, EditingKeysEditTheTextField) {
+    ASSERT_TRUE(Completes(
+        [&] { explorer->WebBrowser1->load(QUrl(Address(QLatin1String(demo::site::kEntryPath)))); }));
     ASSERT_TRUE(Evaluate(Page(), QStringLiteral("var f = document.querySelectorAll('input[type=text]');"
                                                 "f[0].value = 'Gülşen'; f[0].focus(); f[0].select(); true"))
                     .toBool());
@@ -180,16 +181,16 @@ TEST_F(KeyboardTest, EditingKeysEditTheTextField) {
 
 TEST_F(KeyboardTest, KeyTypedIntoAPopupIsThePopupsOnly) {
     ASSERT_TRUE(Evaluate(Page(), kKeyLogger).toBool());
-    ASSERT_TRUE(
-        Evaluate(Page(),
-                 QStringLiteral("window.open('%1') !== null").arg(QLatin1String(demo::site::kEntryPath)))
-            .toBool());
+    ASSERT_TRUE(Evaluate(Page(), QStringLiteral("window.open('%1?%2=60000') !== null")
+                                     .arg(QLatin1String(demo::site::kNoticePopupPath),
+                                          QLatin1String(demo::site::kDelayField)))
+                    .toBool());
     ASSERT_TRUE(WaitUntil([&] { return !explorer->findChildren<TFrmPopup*>().isEmpty(); }));
     TFrmPopup* popup = explorer->findChildren<TFrmPopup*>().first();
     QWebEnginePage* popupPage = popup->WebBrowser1->page();
     ASSERT_TRUE(WaitUntil([&] {
-        return Evaluate(popupPage, QStringLiteral("document.readyState === 'complete' && "
-                                                  "document.querySelector('input[type=text]') !== null"))
+        return Evaluate(popupPage, QStringLiteral("location.pathname === '%1' && document.readyState === 'complete'")
+                                       .arg(QLatin1String(demo::site::kNoticePopupPath)))
             .toBool();
     }));
     popup->activateWindow();
