@@ -1,0 +1,110 @@
+#include "GridParts.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "DAOGrid.h"
+#include "Messages.h"
+
+namespace kavlora {
+
+GridTitleRow::GridTitleRow(TDAOGrid& grid) : QHeaderView(Qt::Horizontal, &grid), grid_(grid) {
+    setObjectName(QStringLiteral("TitleRow"));
+    // A title press neither selects the column nor sorts (title buttons come later).
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setMinimumSectionSize(2);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+QSize GridTitleRow::sizeHint() const { return {QHeaderView::sizeHint().width(), grid_.titleHeight_}; }
+
+void GridTitleRow::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (rect.isValid()) grid_.PaintTitle(*painter, rect, logicalIndex);
+}
+
+void GridTitleRow::paintEvent(QPaintEvent* event) {
+    QHeaderView::paintEvent(event);
+    QPainter painter(viewport());
+    grid_.PaintTitleStrip(painter, viewport()->rect());
+}
+
+void GridTitleRow::mousePressEvent(QMouseEvent* event) {
+    grid_.TitlePressed(event, logicalIndexAt(event->position().toPoint()));
+    QHeaderView::mousePressEvent(event);
+}
+
+void GridTitleRow::mouseReleaseEvent(QMouseEvent* event) {
+    QHeaderView::mouseReleaseEvent(event);
+    grid_.RaiseMouse(grid_.OnMouseUp, event, viewport());
+}
+
+bool GridTitleRow::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int col = logicalIndexAt(help->pos());
+    QString hint;
+    Guarded([&] { hint = grid_.TitleHintAt(col); });
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    const QRect cell(sectionViewportPosition(col), 0, sectionSize(col), viewport()->height());
+    QToolTip::showText(viewport()->mapToGlobal(cell.topLeft()), hint, viewport(), cell);
+    return true;
+}
+
+GridIndicator::GridIndicator(TDAOGrid& grid) : QHeaderView(Qt::Vertical, &grid), grid_(grid) {
+    setObjectName(QStringLiteral("Indicator"));
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setMinimumSectionSize(1);
+    setSectionResizeMode(QHeaderView::Fixed);
+}
+
+QSize GridIndicator::sizeHint() const { return {11 + grid_.ColLine(), QHeaderView::sizeHint().height()}; }
+
+void GridIndicator::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (rect.isValid()) grid_.PaintIndicator(*painter, rect, logicalIndex);
+}
+
+void GridIndicator::mousePressEvent(QMouseEvent* event) {
+    grid_.RaiseMouse(grid_.OnMouseDown, event, viewport());
+    const int row = logicalIndexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && row >= 0) {
+        const int col = grid_.SelectedIndex();
+        if (col >= 0) grid_.setCurrentIndex(grid_.gridModel()->index(row, col));
+    }
+}
+
+void GridIndicator::mouseReleaseEvent(QMouseEvent* event) { grid_.RaiseMouse(grid_.OnMouseUp, event, viewport()); }
+
+GridCornerButton::GridCornerButton(TDAOGrid& grid) : QWidget(&grid), grid_(grid) {
+    setObjectName(QStringLiteral("CornerButton"));
+}
+
+void GridCornerButton::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    grid_.PaintCorner(painter, rect());
+}
+
+void GridCornerButton::mousePressEvent(QMouseEvent* event) { grid_.CornerPress(event); }
+
+void GridCornerButton::mouseReleaseEvent(QMouseEvent* event) { grid_.CornerRelease(event); }
+
+GridCellDelegate::GridCellDelegate(TDAOGrid& grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    grid_.PaintDataCell(*painter, option.rect, index.row(), index.column());
+}
+
+QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const {
+    if (index.column() < 0 || index.column() >= grid_.Columns().Count()) return {};
+    return {grid_.Columns()[index.column()].Width() + grid_.ColLine(), grid_.DefaultRowHeight()};
+}
+
+}  // namespace kavlora
