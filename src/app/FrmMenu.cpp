@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "FrmExplorer.h"
+#include "FrmRecListSSK.h"
 #include "Messages.h"
 #include "Placement.h"
 #include "RecordNotice.h"
@@ -92,13 +93,19 @@ void TFrmMenu::FormShow() {
     });
 }
 
-TFrmMenu::~TFrmMenu() { delete TFrmExplorer::Instance(); }
+TFrmMenu::~TFrmMenu() {
+    // Both windows work on this window's connection.
+    delete TFrmExplorer::Instance();
+    delete TFrmRecListSSK::Instance();
+}
 
 void TFrmMenu::SSKRecetesiGirClick() {
     Guarded([this] { TFrmExplorer::OpenSsk(IBDB, QGENERATOR, ShowRecordNotice); });
 }
 
-void TFrmMenu::BitBtn1Click() {}
+void TFrmMenu::BitBtn1Click() {
+    Guarded([this] { TFrmRecListSSK::Open(IBDB); });
+}
 
 void TFrmMenu::ProgramKapatClick() { close(); }
 

@@ -166,17 +166,17 @@ void TDAOGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 // ---- columns and layout
 
-TColumn& TDAOGrid::AddColumn(const ColumnSpec& spec) {
+TColumn& TDAOGrid::AddColumn(const ColumnSetup& setup) {
     TColumn& column = columns_.Add();
-    column.setFieldName(spec.fieldName);
-    if (!spec.title.isEmpty()) column.setTitleCaption(spec.title);
-    column.setTitleAlignment(spec.titleAlignment);
-    if (spec.titleFont) column.setTitleFont(*spec.titleFont);
-    if (spec.width > 0) column.setWidth(spec.width);
-    if (spec.alignment) column.setAlignment(*spec.alignment);
+    column.setFieldName(setup.fieldName);
+    if (!setup.title.isEmpty()) column.setTitleCaption(setup.title);
+    column.setTitleAlignment(setup.titleAlignment);
+    if (setup.titleFont) column.setTitleFont(*setup.titleFont);
+    if (setup.width > 0) column.setWidth(setup.width);
+    if (setup.alignment) column.setAlignment(*setup.alignment);
     if (auto* own = dynamic_cast<TDAOColumn*>(&column)) {
-        own->setDisplayFormat(spec.displayFormat);
-        own->setShellExecuteOnDblClick(spec.shellExecuteOnDblClick);
+        own->setDisplayFormat(setup.displayFormat);
+        own->setShellExecuteOnDblClick(setup.shellExecuteOnDblClick);
     }
     return column;
 }

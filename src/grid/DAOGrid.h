@@ -55,8 +55,8 @@ enum TTitleBtnStyle { tbNone, tbFix, tbDownUp, tbOneFix, tbDisallowAllUp, tbTrac
 
 /// What the program gives when adding a column (TDAOGrid::AddColumn):
 /// field, title and width in the constructor, the rest as members.
-struct ColumnSpec {
-    explicit ColumnSpec(QString field, QString caption = {}, int cellWidth = 0)
+struct ColumnSetup {
+    explicit ColumnSetup(QString field, QString caption = {}, int cellWidth = 0)
         : fieldName(std::move(field)), title(std::move(caption)), width(cellWidth) {}
 
     QString fieldName;
@@ -98,7 +98,7 @@ public:
     TDAOGridColumns& Columns() { return columns_; }
     const TDAOGridColumns& Columns() const { return columns_; }
     /// Adds a column at the end and returns it.
-    TColumn& AddColumn(const ColumnSpec& spec);
+    TColumn& AddColumn(const ColumnSetup& setup);
     /// The data model the view shows (for tests and item-view code).
     GridModel* gridModel() const { return model_; }
     /// Gives every TDAOColumn's DisplayFormat to its field again.

@@ -219,7 +219,14 @@ DataField& DataSet::fieldByName(const std::string& name) const {
 }
 
 int DataSet::fetchMore(int count) {
-    if (allFetched() || count <= 0) return 0;
+    // A view asking for more while it hears of the last batch gets nothing:
+    // the rows would otherwise land before the batch being announced.
+    if (allFetched() || count <= 0 || fetching_) return 0;
+    fetching_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{fetching_};
     std::vector<std::string> batch;
     std::vector<FieldValue> values;
     try {
@@ -245,7 +252,8 @@ int DataSet::fetchMore(int count) {
 }
 
 void DataSet::ensureRow(int row) {
-    while (row >= rowCount() && !allFetched()) fetchMore(kBatch);
+    while (row >= rowCount() && fetchMore(kBatch) > 0) {
+    }
 }
 
 void DataSet::setCurrent(int row) {
@@ -270,7 +278,8 @@ void DataSet::first() { moveTo(0); }
 
 void DataSet::last() {
     if (!active_) return;
-    while (!allFetched()) fetchMore(kBatch * 16);
+    while (fetchMore(kBatch * 16) > 0) {
+    }
     moveTo(rowCount() - 1);
 }
 

@@ -175,6 +175,7 @@ private:
 
     bool active_ = false;
     bool exhausted_ = false;
+    bool fetching_ = false;
     bool atBof_ = true;
     bool atEof_ = true;
     int current_ = -1;

@@ -147,7 +147,7 @@ TEST_F(DAOGridTest, DefaultColumnsSwitchesTheColumnClassAndEmptiesTheColumns) {
 
 TEST_F(DAOGridTest, CopyingAColumnTakesWhatItsClassHas) {
     QWidget editor;
-    TColumn& sourceColumn = grid.AddColumn(ColumnSpec(QStringLiteral("NOTE"), QStringLiteral("Not"), 77));
+    TColumn& sourceColumn = grid.AddColumn(ColumnSetup(QStringLiteral("NOTE"), QStringLiteral("Not"), 77));
     auto& source = dynamic_cast<TDAOColumn&>(sourceColumn);
     source.setAlignment(Qt::AlignRight);
     source.setHint(QStringLiteral("Açıklama"));
@@ -179,7 +179,7 @@ TEST_F(DAOGridTest, CopyingAColumnTakesWhatItsClassHas) {
     // From a plain column only the plain properties and the caption.
     TDAOGrid plainGrid;
     plainGrid.setDefaultColumns(true);
-    TColumn& plain = plainGrid.AddColumn(ColumnSpec(QStringLiteral("NAME"), QStringLiteral("Ad"), 50));
+    TColumn& plain = plainGrid.AddColumn(ColumnSetup(QStringLiteral("NAME"), QStringLiteral("Ad"), 50));
     copy.Assign(plain);
     EXPECT_EQ(copy.FieldName(), QStringLiteral("NAME"));
     EXPECT_EQ(copy.TitleCaption(), QStringLiteral("Ad"));
@@ -189,10 +189,10 @@ TEST_F(DAOGridTest, CopyingAColumnTakesWhatItsClassHas) {
 }
 
 TEST_F(DAOGridTest, DisplayFormatIsGivenToTheFieldWheneverTheDataSetOpens) {
-    ColumnSpec amount(QStringLiteral("AMOUNT"));
+    ColumnSetup amount(QStringLiteral("AMOUNT"));
     amount.displayFormat = QStringLiteral(",0.00");
     grid.AddColumn(amount);
-    ColumnSpec note(QStringLiteral("NOTE"));
+    ColumnSetup note(QStringLiteral("NOTE"));
     note.displayFormat = QStringLiteral(",0.00");  // a text field keeps no pattern
     grid.AddColumn(note);
     ShowRows(testing::NumberedRows(5));
@@ -216,14 +216,14 @@ TEST_F(DAOGridTest, WithoutColumnsEveryFieldGetsOneWhileOpen) {
     data->close();
     EXPECT_EQ(grid.Columns().Count(), 0);
     data->open();
-    grid.AddColumn(ColumnSpec(QStringLiteral("NOTE")));  // an added column replaces them
+    grid.AddColumn(ColumnSetup(QStringLiteral("NOTE")));  // an added column replaces them
     ASSERT_EQ(grid.Columns().Count(), 1);
     EXPECT_EQ(grid.gridModel()->data(Cell(1, 0)), QStringLiteral("Note 1"));
 }
 
 TEST_F(DAOGridTest, TextOnePixelTooWideGetsTheEllipsisAndAHint) {
     const QString text = QString::fromUtf8("Hasta Adı Soyadı");
-    grid.AddColumn(ColumnSpec(QStringLiteral("NAME")));
+    grid.AddColumn(ColumnSetup(QStringLiteral("NAME")));
     ShowRows(Texts({testing::Cp("Hasta Adı Soyadı")}));
     const int textWidth = QFontMetrics(grid.Columns()[0].Font()).horizontalAdvance(text);
 
@@ -273,7 +273,7 @@ TEST_F(DAOGridTest, CellParametersAreAskedWithTheFieldsOnTheDrawnRow) {
 
 TEST_F(DAOGridTest, WrappedTitlesMakeTheTitleRowHigher) {
     const QString caption = QString::fromUtf8("Ürün Barkodu Uzun Başlık");
-    grid.AddColumn(ColumnSpec(QStringLiteral("NAME"), caption, 60));
+    grid.AddColumn(ColumnSetup(QStringLiteral("NAME"), caption, 60));
     ShowRows(testing::NumberedRows(3));
 
     const int wrapped = WrappedTextHeight(QFontMetrics(grid.font()), caption, 56);
@@ -297,7 +297,7 @@ TEST_F(DAOGridTest, WrappedTitlesMakeTheTitleRowHigher) {
 }
 
 TEST_F(DAOGridTest, TitleHints) {
-    TColumn& column = grid.AddColumn(ColumnSpec(QStringLiteral("NAME"), QString::fromUtf8("Hasta Adı Soyadı"), 20));
+    TColumn& column = grid.AddColumn(ColumnSetup(QStringLiteral("NAME"), QString::fromUtf8("Hasta Adı Soyadı"), 20));
     ShowRows(testing::NumberedRows(3));
     EXPECT_EQ(grid.TitleHintAt(0), QString::fromUtf8("Hasta Adı Soyadı"));
     column.setWidth(400);
@@ -469,7 +469,7 @@ TEST_F(DAOGridTest, DoubleClickOpensTheCellTextAsADocument) {
 }
 
 TEST_F(DAOGridTest, DoubleClickOnATitleBorderFitsTheColumn) {
-    grid.AddColumn(ColumnSpec(QStringLiteral("NAME"), {}, 20));
+    grid.AddColumn(ColumnSetup(QStringLiteral("NAME"), {}, 20));
     ShowRows(testing::NumberedRows(12));
     QHeaderView* titles = grid.horizontalHeader();
     QTest::mouseDClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionSize(0) - 1, titles->height() / 2));
@@ -498,9 +498,9 @@ TEST_F(DAOGridTest, NullsFullWidthTextsAndThousandsOfRowsDraw) {
     for (int i = 0; i < 5000; ++i)
         rows.push_back({i % 2 ? FieldValue{} : testing::TextValue(std::string(40, '\xD0')),  // "Ğ" in code page 1254
                         i % 3 ? testing::NumberValue(-1e15 + i) : FieldValue{}, testing::TextValue(wide)});
-    grid.AddColumn(ColumnSpec(QStringLiteral("NAME"), QString(40, QLatin1Char('W'))));
-    grid.AddColumn(ColumnSpec(QStringLiteral("AMOUNT"), QStringLiteral("Uzun bir başlık ki sütuna hiç sığmaz"), 30));
-    grid.AddColumn(ColumnSpec(QStringLiteral("NOTE")));
+    grid.AddColumn(ColumnSetup(QStringLiteral("NAME"), QString(40, QLatin1Char('W'))));
+    grid.AddColumn(ColumnSetup(QStringLiteral("AMOUNT"), QStringLiteral("Uzun bir başlık ki sütuna hiç sığmaz"), 30));
+    grid.AddColumn(ColumnSetup(QStringLiteral("NOTE")));
     grid.OnGetCellParams = [](TDAOGrid&, DataField* field, TFont& font, QColor&, bool, int, int) {
         if (field->isNull()) font.setColor(clRed);
     };

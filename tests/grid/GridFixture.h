@@ -67,7 +67,7 @@ protected:
     /// The three columns of NumberedRows with fixed widths.
     void AddColumns(int width = 100) {
         for (const char* name : {"NAME", "AMOUNT", "NOTE"})
-            grid.AddColumn(ColumnSpec(QLatin1String(name), {}, width));
+            grid.AddColumn(ColumnSetup(QLatin1String(name), {}, width));
     }
 
     std::unique_ptr<MemoryDataSet> data;

@@ -1,6 +1,7 @@
 // kavlora-screenshots DIR: draws the main window, the browser window on the
-// demo web application (drug page, then the saved page) and the capture
-// notice into PNG files in DIR, offscreen, on a fresh database of its own.
+// demo web application (drug page, then the saved page), the capture notice
+// and the list of stored prescriptions into PNG files in DIR, offscreen, on a
+// fresh database of its own.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -17,6 +18,7 @@
 #include "WaitUntil.h"
 #include "FrmMenu.h"
 #include "FrmRecInfo.h"
+#include "FrmRecListSSK.h"
 #include "Messages.h"
 #include "Pages.h"
 #include "RecordNotice.h"
@@ -86,6 +88,13 @@ int Draw(const QDir& folder) {
         ok &= Save(browser, folder, "browser-saved-page.png");
         ok &= Save(kavlora::RecordNoticeWindow(), folder, "capture-notice.png");
         browser->close();
+
+        menu.BitBtn1Click();
+        kavlora::TFrmRecListSSK* list = kavlora::TFrmRecListSSK::Instance();
+        if (!list) return 1;
+        Settle(200);
+        ok &= Save(list, folder, "prescription-list.png");
+        list->close();
     }
     kavlora::DestroyRecordNotice();
     site.stop();

@@ -1,0 +1,172 @@
+// The stored prescriptions list on a large store against a small one, in the
+// same run: list-open-100k-vs-1k is the time from opening the list window to
+// its first rows on the screen, list-memory-100k-vs-1k the memory the open
+// window holds (growth from just before it opens). Also how many
+// rows a second the grid scrolls through on the large list.
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <malloc.h>
+#include <vector>
+
+#include "DAOGrid.h"
+#include "Database.h"
+#include "FrmRecListSSK.h"
+#include "Messages.h"
+#include "TempDatabase.h"
+#include "WaitUntil.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 9;
+constexpr int kLarge = 100000;
+constexpr int kSmall = 1000;
+constexpr int kTimeoutMs = 60000;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+/// Memory the process holds from the allocator (blocks in use and mapped
+/// ones). Unlike the resident set it goes down again when a window is freed,
+/// so each opening is measured on its own.
+long HeldBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks + info.hblkhd);
+}
+
+/// A store with `count` prescriptions waiting for transfer, each with two drug lines.
+void Fill(kavlora::Database& database, int count) {
+    kavlora::Transaction transaction(database);
+    transaction.start();
+    kavlora::Query fill(database, transaction);
+    // Numbers 0..count-1 from two counts of 0..999 (recursion stops at 1024).
+    const std::string numbers =
+        "WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 999), "
+        "S (I) AS (SELECT A.N * 1000 + B.N FROM R A CROSS JOIN R B WHERE A.N * 1000 + B.N < " +
+        std::to_string(count) + ") ";
+    fill.setSql(
+        "INSERT INTO RECETE (KAYNO, KURUM, RECTAR, ALISTAR, SICILNO, KARNENO, YAKKOD, SAGKURKOD, TESHIS, "
+        "DOKDIPNO, DOKTORADSOYAD, ISLEMNO, HASTAADSOYAD, RECTUTAR, HKPTUTAR, ISKTUTAR, NETTUTAR, AKTAR, SIL) " +
+        numbers +
+        "SELECT I + 1, 1, '17.03.2008', '18.03.2008', '1234567890', 100000 + I, 'K', 'DEVLET HST', 'GRIP', "
+        "'12345', 'DR AHMET YILMAZ', 'A' || I, 'HASTA ' || I, 1234.5, 12.25, 3.5, 1218.75, 'H', 'H' FROM S");
+    fill.execSql();
+    for (const char* line :
+         {"1, '8699514010018', 'ILAC BIR', 1, 10.5, 10.5, 2, 1, 20", "2, '8699514010025', 'ILAC IKI', 2, 5.25, 10.5, 3, 1, 0"}) {
+        fill.setSql(std::string("INSERT INTO RECHAR (RECID, SIRA, BARKOD, STOKADI, MIKTAR, FIYAT, TUTAR, KADET, DOZU, "
+                                "HKPORAN) SELECT KAYNO, ") + line + " FROM RECETE");
+        fill.execSql();
+    }
+    transaction.commit();
+}
+
+struct Store {
+    kavlora::testing::TempDatabase file;
+    kavlora::Database database;
+    explicit Store(int count) {
+        database.open(file.params());
+        Fill(database, count);
+    }
+};
+
+struct Opening {
+    double milliseconds;
+    long heldGrowth;
+};
+
+/// Opens the list window on `store`, waits for its first rows to be painted,
+/// measures, and closes it again.
+Opening OpenList(Store& store, const std::function<void(kavlora::TFrmRecListSSK&)>& whileOpen = {}) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const long heldBefore = HeldBytes();
+    const Clock::time_point start = Clock::now();
+    kavlora::TFrmRecListSSK* window = kavlora::TFrmRecListSSK::Open(store.database);
+    kavlora::TDAOGrid* grid = window->DAOGrid1;
+    const auto rowsShown = [&] { return grid->model() && grid->model()->rowCount() > 0; };
+    if (!kavlora::WaitUntil(rowsShown, kTimeoutMs)) throw std::runtime_error("the list showed no rows");
+    // The rows are on the screen once the grid has drawn itself with them.
+    grid->viewport()->repaint();
+    const Opening opening{Milliseconds(Clock::now() - start), HeldBytes() - heldBefore};
+    if (whileOpen) whileOpen(*window);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return opening;
+}
+
+/// Rows a second the grid moves through when its scroll bar is dragged to
+/// the end again and again until every row is read.
+double ScrollRate(kavlora::TFrmRecListSSK& window) {
+    kavlora::TDAOGrid* grid = window.DAOGrid1;
+    const Clock::time_point start = Clock::now();
+    while (!window.QREC.allFetched()) {
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        grid->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return window.QREC.rowCount() / seconds;
+}
+
+int Run() {
+    kavlora::SetMessageSink([](const kavlora::MessageRequest& request) {
+        std::fprintf(stderr, "box: %s\n", kavlora::LineFeeds(request.text).c_str());
+        return request.defaultButton;
+    });
+    Store small(kSmall);
+    Store large(kLarge);
+    OpenList(small);  // the first window pays for fonts and styles
+    OpenList(large);
+
+    std::vector<double> smallTimes, largeTimes, smallMemory, largeMemory;
+    for (int round = 0; round < kRounds; ++round) {
+        const Opening s = OpenList(small);
+        const Opening l = OpenList(large);
+        smallTimes.push_back(s.milliseconds);
+        largeTimes.push_back(l.milliseconds);
+        smallMemory.push_back(static_cast<double>(std::max(s.heldGrowth, 1L)));
+        largeMemory.push_back(static_cast<double>(std::max(l.heldGrowth, 1L)));
+    }
+    double rate = 0;
+    OpenList(large, [&rate](kavlora::TFrmRecListSSK& window) { rate = ScrollRate(window); });
+
+    const double timeRatio = Median(largeTimes) / Median(smallTimes);
+    const double memoryRatio = Median(largeMemory) / Median(smallMemory);
+    std::printf("list-open/100k median: %.2f ms, 1k median: %.2f ms (%d rounds)\n", Median(largeTimes),
+                Median(smallTimes), kRounds);
+    std::printf("list-memory/100k median held while open: %.0f KiB, 1k: %.0f KiB\n", Median(largeMemory) / 1024,
+                Median(smallMemory) / 1024);
+    std::printf("list-scroll/100k: %.0f rows per second to the end of the list\n", rate);
+    std::printf("list-open-100k-vs-1k: %.2f (goal <= 2.0)\n", timeRatio);
+    std::printf("list-memory-100k-vs-1k: %.2f (goal <= 1.5)\n", memoryRatio);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int status = 1;
+    {
+        QApplication app(argc, argv);
+        try {
+            status = Run();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "list benchmark: %s\n", error.what());
+        }
+    }
+    kavlora::ShutdownDatabaseClient();
+    return status;
+}
