@@ -2,22 +2,24 @@
 
 #include <utility>
 
+#include "GridOptBox.h"
+
 namespace kavlora {
 namespace {
 
 ColumnEditorOpener& Opener() {
-    static ColumnEditorOpener opener;
+    static ColumnEditorOpener opener = OpenColumnEditor;
     return opener;
 }
 
 }  // namespace
 
 void ShowColumnEditor(TDAOGrid& grid) {
-    if (const ColumnEditorOpener& opener = Opener()) opener(grid);
+    Opener()(grid);
 }
 
 ColumnEditorOpener SetColumnEditorOpener(ColumnEditorOpener opener) {
-    return std::exchange(Opener(), std::move(opener));
+    return std::exchange(Opener(), opener ? std::move(opener) : ColumnEditorOpener(OpenColumnEditor));
 }
 
 }  // namespace kavlora

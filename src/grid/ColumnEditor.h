@@ -10,8 +10,8 @@ class TDAOGrid;
 /// corner button of a grid come here. Never throws past the opener.
 void ShowColumnEditor(TDAOGrid& grid);
 
-/// What ShowColumnEditor runs. Until the column editor exists the default
-/// opens nothing; tests install one that records the call.
+/// What ShowColumnEditor runs: the column editor dialog (OpenColumnEditor)
+/// unless replaced; tests install one that records the call.
 using ColumnEditorOpener = std::function<void(TDAOGrid&)>;
 /// Installs an opener and returns the one it replaces (null restores the default).
 ColumnEditorOpener SetColumnEditorOpener(ColumnEditorOpener opener);

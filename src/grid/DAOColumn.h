@@ -66,6 +66,8 @@ public:
     void setTitleFont(const TFont& font);
     /// Whether the title font was set for this column (not taken from the grid).
     bool TitleFontAssigned() const { return titleFont_.has_value(); }
+    /// Whether the data font was set, rather than following the grid's.
+    bool FontAssigned() const { return font_.has_value(); }
     QColor TitleColor() const { return titleColor_.value_or(clBtnFace); }
     void setTitleColor(const QColor& color);
 

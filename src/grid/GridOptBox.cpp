@@ -143,14 +143,6 @@ void SetSwatch(QLabel* swatch, const QColor& color) {
 
 QColor SwatchColor(const QLabel* swatch) { return swatch->palette().color(QPalette::Window); }
 
-/// The program's main window: the window of the menu, which lives for the
-/// whole run; the grid's own window where there is none (tools, tests).
-QWidget* MainWindow(TDAOGrid& grid) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String("FrmMenu")) return widget;
-    return grid.window();
-}
-
 /// While alive: the grid's MultiCaption off and its drawing held back, so
 /// writing the columns back lays out and redraws once, at the end.
 class ColumnsUpdate {
@@ -306,18 +298,6 @@ TDAOColumn* TGridOptBox::Selected() const {
 }
 
 bool TGridOptBox::Customised() const { return !grid_.Columns().FromFields(); }
-
-bool TGridOptBox::DataFontAssigned(const TColumn& working) const {
-    // A column tells whether its title font was set, not its data font. A data
-    // font that was not set follows the working grid's, colour included, so a
-    // colour no chosen font has (nearly transparent) shows which were set.
-    const QColor probe(0x12, 0x34, 0x56, 0x01);
-    const QColor kept = working_->FontColor();
-    working_->setFontColor(probe);
-    const bool assigned = working.Font().color() != probe;
-    working_->setFontColor(kept);
-    return assigned;
-}
 
 TColumn* TGridOptBox::FindGridColumn(const QString& fieldName) const {
     return grid_.Columns().FindByField(fieldName);
@@ -537,7 +517,7 @@ void TGridOptBox::OkBtnClick() {
             }
             if (gridColumn) {
                 gridColumn->setTitleFont(customised && column.TitleFontAssigned() ? column.TitleFont() : grid_.Font());
-                if (customised && DataFontAssigned(column)) gridColumn->setFont(column.Font());
+                if (customised && column.FontAssigned()) gridColumn->setFont(column.Font());
             }
         }
     }
@@ -557,7 +537,7 @@ void ShowFontSample(QLabel* panel, const TFont& font) {
 void OpenColumnEditor(TDAOGrid& grid) {
     // Held weakly: should the owner go while the dialog is open, it takes
     // the dialog with it.
-    const QPointer<TGridOptBox> box = new TGridOptBox(grid, MainWindow(grid));
+    const QPointer<TGridOptBox> box = new TGridOptBox(grid, grid.window());
     struct Destroy {
         const QPointer<TGridOptBox>& box;
         ~Destroy() { delete box.data(); }

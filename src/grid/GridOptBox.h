@@ -136,9 +136,6 @@ private:
     /// The working column of the selected item; null while none is selected.
     TDAOColumn* Selected() const;
     bool Customised() const;
-    /// Whether the working column's data font was set for it rather than
-    /// taken from the grid.
-    bool DataFontAssigned(const TColumn& working) const;
     /// Asks for a colour starting at `swatch`'s; on OK shows it there and returns it.
     std::optional<QColor> PickColor(QLabel* swatch);
 
@@ -153,8 +150,8 @@ private:
 /// Shows `font` on `panel`: "name, points" as text, drawn in that font and colour.
 void ShowFontSample(QLabel* panel, const TFont& font);
 
-/// Opens the column editor for `grid` modally, owned by the program's main
-/// window, and destroys it afterwards, also when an error ends it. The grid
+/// Opens the column editor for `grid` modally, owned by the grid's window,
+/// and destroys it afterwards, also when an error ends it. The grid
 /// has changed when the user confirmed.
 void OpenColumnEditor(TDAOGrid& grid);
 

@@ -2,13 +2,18 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QApplication>
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include "Conversions.h"
 #include "DAOGrid.h"
 #include "FirebirdServer.h"
 #include "FrmRecListSSK.h"
+#include "GridOptBox.h"
 #include "MessageRecorder.h"
 #include "QtText.h"
 #include "RecordNotice.h"
@@ -289,6 +294,28 @@ TEST_F(RecordListTest, OneWindowAtATimeAndReopeningStartsAfresh) {
     EXPECT_EQ(window->ComboTip->currentIndex(), 1);
     EXPECT_TRUE(Patients().empty());
     EXPECT_EQ(window->DAOGrid1->Columns()[1].Width(), 74);
+}
+
+TEST_F(RecordListTest, CtrlOOpensTheColumnEditorOnEitherGrid) {
+    Add({{1, 1, "H", "H", "A", 1}});
+    OpenWindow();
+    for (TDAOGrid* grid : {window->DAOGrid1, window->DAOGrid2}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        QString caption;
+        int columns = -1;
+        // The editor is modal: look at it from inside its own event loop, then cancel it.
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<TGridOptBox*>(QApplication::activeModalWidget());
+            if (!editor) return;
+            caption = editor->windowTitle();
+            columns = editor->ColumnBox->count();
+            editor->CancelBtn->click();
+        });
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(caption, Utf8("Kolon Editörü"));
+        EXPECT_EQ(columns, grid->Columns().Count());
+    }
 }
 
 TEST_F(RecordListTest, ThousandsOfDrugLinesOnOnePrescription) {
