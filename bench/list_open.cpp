@@ -2,7 +2,10 @@
 // same run: list-open-100k-vs-1k is the time from opening the list window to
 // its first rows on the screen, list-memory-100k-vs-1k the memory the open
 // window holds (growth from just before it opens). Also how many
-// rows a second the grid scrolls through on the large list.
+// rows a second the grid scrolls through on the large list, and
+// grid-sort-100k: sorting the large list by the patient's name through its
+// grid until the first rows show, against the same statement fetching its
+// first rows through the bare store layer.
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QScrollBar>
@@ -19,6 +22,7 @@
 #include "Database.h"
 #include "FrmRecListSSK.h"
 #include "Messages.h"
+#include "SortStatement.h"
 #include "TempDatabase.h"
 #include "WaitUntil.h"
 
@@ -120,6 +124,79 @@ double ScrollRate(kavlora::TFrmRecListSSK& window) {
     return window.QREC.rowCount() / seconds;
 }
 
+/// The same statement and parameters as `rows`, run on a query of its own
+/// until its first batch of rows is read (what the grid needs to show rows).
+void FirstRowsBare(kavlora::Database& database, kavlora::QueryDataSet& rows, const std::string& sql) {
+    kavlora::Transaction transaction(database);
+    transaction.start();
+    kavlora::Query query(database, transaction);
+    query.setSql(sql);
+    for (const char* name : {"KURUM", "AKTAR"}) {
+        const kavlora::FieldValue& value = rows.paramByName(name).value();
+        kavlora::Param& param = query.paramByName(name);
+        if (value.kind == kavlora::FieldValue::Kind::Integer) param.setInteger(value.integer);
+        else param.setText(value.text);
+    }
+    query.open();
+    std::vector<kavlora::FieldValue> values(query.fieldCount());
+    int read = 0;
+    for (; read < kavlora::DataSet::kBatch && !query.eof(); ++read, query.next())
+        for (std::size_t i = 0; i < values.size(); ++i) values[i] = query.value(i);
+    if (read < kavlora::DataSet::kBatch) throw std::runtime_error("the bare query read too few rows");
+    transaction.commit();
+}
+
+struct SortTimes {
+    std::vector<double> grid, bare;
+};
+
+/// Sorts the list by HASTAADSOYAD through its grid (each sort reverses the
+/// last) until the first rows are painted, and runs the same statement
+/// bare, in turn, the side going first alternating from round to round.
+///
+/// The grid closes the list's cursor before it runs the new statement, so
+/// the bare statement runs with that cursor closed too (closed and opened
+/// again outside its timing): the engine sorts markedly faster while another
+/// large sorted cursor of the attachment is open (about 200 against 360 ms
+/// here), which would compare two different engine states.
+SortTimes SortRounds(Store& store) {
+    SortTimes times;
+    OpenList(store, [&](kavlora::TFrmRecListSSK& window) {
+        kavlora::TDAOGrid* grid = window.DAOGrid1;
+        const auto gridSort = [&] {
+            const Clock::time_point start = Clock::now();
+            grid->setSortFieldName(QStringLiteral("HASTAADSOYAD"));
+            if (grid->SortFieldName() != QStringLiteral("HASTAADSOYAD")) throw std::runtime_error("the grid did not sort");
+            const auto rowsShown = [&] { return grid->model()->rowCount() > 0; };
+            if (!kavlora::WaitUntil(rowsShown, kTimeoutMs)) throw std::runtime_error("the sorted list showed no rows");
+            grid->viewport()->repaint();
+            times.grid.push_back(Milliseconds(Clock::now() - start));
+        };
+        const auto bareSort = [&](const std::string& sql) {
+            window.QREC.close();
+            const Clock::time_point start = Clock::now();
+            FirstRowsBare(store.database, window.QREC, sql);
+            times.bare.push_back(Milliseconds(Clock::now() - start));
+            window.QREC.open();
+        };
+        gridSort();  // the first sort pays for preparing and the collation
+        times.grid.clear();
+        for (int round = 0; round < kRounds; ++round) {
+            // The statement the grid runs next: the window sets no OnSort.
+            const std::string next = kavlora::SortStatementBy(window.QREC.sql(), "HASTAADSOYAD", true).sql;
+            if (round % 2 == 0) {
+                bareSort(next);
+                gridSort();
+            } else {
+                gridSort();
+                bareSort(next);
+            }
+            if (window.QREC.sql() != next) throw std::runtime_error("the grid ran another statement");
+        }
+    });
+    return times;
+}
+
 int Run() {
     kavlora::SetMessageSink([](const kavlora::MessageRequest& request) {
         std::fprintf(stderr, "box: %s\n", kavlora::LineFeeds(request.text).c_str());
@@ -141,6 +218,7 @@ int Run() {
     }
     double rate = 0;
     OpenList(large, [&rate](kavlora::TFrmRecListSSK& window) { rate = ScrollRate(window); });
+    const SortTimes sort = SortRounds(large);
 
     const double timeRatio = Median(largeTimes) / Median(smallTimes);
     const double memoryRatio = Median(largeMemory) / Median(smallMemory);
@@ -149,8 +227,11 @@ int Run() {
     std::printf("list-memory/100k median held while open: %.0f KiB, 1k: %.0f KiB\n", Median(largeMemory) / 1024,
                 Median(smallMemory) / 1024);
     std::printf("list-scroll/100k: %.0f rows per second to the end of the list\n", rate);
+    std::printf("grid-sort/100k median until the first rows show: grid %.2f ms, bare query %.2f ms (%d rounds)\n",
+                Median(sort.grid), Median(sort.bare), kRounds);
     std::printf("list-open-100k-vs-1k: %.2f (goal <= 2.0)\n", timeRatio);
     std::printf("list-memory-100k-vs-1k: %.2f (goal <= 1.5)\n", memoryRatio);
+    std::printf("grid-sort-100k: %.2f (goal <= 1.2)\n", Median(sort.grid) / Median(sort.bare));
     return 0;
 }
 

@@ -143,19 +143,19 @@ public:
     void setEditControl(QWidget* control) { editControl_ = control; }
 
     TBevelCut FooterBevelInner() const { return footerBevelInner_; }
-    void setFooterBevelInner(TBevelCut cut) { footerBevelInner_ = cut; }
+    void setFooterBevelInner(TBevelCut cut) { footerBevelInner_ = cut; Changed(true); }
     TBevelCut FooterBevelOuter() const { return footerBevelOuter_; }
-    void setFooterBevelOuter(TBevelCut cut) { footerBevelOuter_ = cut; }
+    void setFooterBevelOuter(TBevelCut cut) { footerBevelOuter_ = cut; Changed(true); }
     int FooterBevelWidth() const { return footerBevelWidth_; }
-    void setFooterBevelWidth(int width) { footerBevelWidth_ = width; }
+    void setFooterBevelWidth(int width) { footerBevelWidth_ = width; Changed(true); }
     int FooterBorderWidth() const { return footerBorderWidth_; }
-    void setFooterBorderWidth(int width) { footerBorderWidth_ = width; }
+    void setFooterBorderWidth(int width) { footerBorderWidth_ = width; Changed(true); }
     const QColor& FooterColor() const { return footerColor_; }
-    void setFooterColor(const QColor& color) { footerColor_ = color; }
+    void setFooterColor(const QColor& color) { footerColor_ = color; Changed(true); }
     const TFont& FooterFont() const { return footerFont_; }
-    void setFooterFont(const TFont& font) { footerFont_ = font; }
+    void setFooterFont(const TFont& font) { footerFont_ = font; Changed(true); }
     const QStringList& FooterValue() const { return footerValue_; }
-    void setFooterValue(const QStringList& lines) { footerValue_ = lines; }
+    void setFooterValue(const QStringList& lines) { footerValue_ = lines; Changed(true); }
 
     /// Shown as the hint over the title when not empty.
     const QString& Hint() const { return hint_; }

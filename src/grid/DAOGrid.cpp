@@ -63,6 +63,7 @@ TDAOGrid::TDAOGrid(QWidget* parent) : QTableView(parent), columns_(*this) {
 
     setColor(color_);
     ApplyLayout();
+    LoadSortGlyphs();
 }
 
 TDAOGrid::~TDAOGrid() {
@@ -109,6 +110,7 @@ void TDAOGrid::DataSetOpened() {
     BindFields();
     std::fill(titleDown_.begin(), titleDown_.end(), false);
     ApplyLayout();
+    AfterDataSetOpened();
 }
 
 void TDAOGrid::DataSetClosing() {
@@ -155,6 +157,8 @@ void TDAOGrid::FollowDataSet() {
 
 void TDAOGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
+    CurrentCellMoved(current, previous);
+    if (current.isValid()) TraceSelect(current.column());
     indicator_->viewport()->update();
     if (current.row() != previous.row()) viewport()->update();
     if (following_ || !current.isValid() || !dataSet_ || !dataSet_->active()) return;
@@ -230,7 +234,7 @@ int TDAOGrid::TitleHeight() const {
 void TDAOGrid::ApplyLayout() {
     applyingLayout_ = true;
     titleRow_->setVisible(options_ & dgTitles);
-    indicator_->setVisible(options_ & dgIndicator);
+    indicator_->setVisible((options_ & dgIndicator) || fixedCols_ > 0);  // frozen columns are drawn in its strip
     titleRow_->setSectionResizeMode(options_ & dgColumnResize ? QHeaderView::Interactive : QHeaderView::Fixed);
     titleRow_->setSectionsMovable(columnMovEnable_);
     setSelectionBehavior(options_ & dgRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
@@ -238,17 +242,19 @@ void TDAOGrid::ApplyLayout() {
     indicator_->setDefaultSectionSize(DefaultRowHeight());
     for (int i = 0; i < columns_.Count() && i < titleRow_->count(); ++i) {
         const TColumn& column = columns_[i];
-        setColumnHidden(i, !column.Visible());
+        setColumnHidden(i, !column.Visible() || i < fixedCols_);
         if (column.Visible()) titleRow_->resizeSection(i, column.Width() + ColLine());
     }
     titleDown_.resize(static_cast<std::size_t>(columns_.Count()), false);
     applyingLayout_ = false;
     UpdateTitleHeight();
+    FooterChanged();
+    LayoutFrozenColumns();
     viewport()->update();
 }
 
 void TDAOGrid::UpdateTitleHeight() {
-    const int height = TitleHeight();
+    const int height = TitleRowFullHeight();
     if (height != titleHeight_) {
         titleHeight_ = height;
         titleRow_->updateGeometry();
@@ -261,6 +267,7 @@ void TDAOGrid::SectionResized(int logical, int /*oldSize*/, int newSize) {
     if (applyingLayout_ || logical < 0 || logical >= columns_.Count() || isColumnHidden(logical)) return;
     // Dragged by the user: the column takes the new width.
     columns_[logical].width_ = std::max(newSize - ColLine(), 0);
+    FillColumns(logical);
     UpdateTitleHeight();
 }
 
@@ -314,10 +321,15 @@ int TDAOGrid::LeftCol() const {
     return -1;
 }
 
-QRect TDAOGrid::CornerRect() const { return corner_->isVisible() ? corner_->geometry() : QRect(); }
+QRect TDAOGrid::CornerRect() const {
+    // The corner widget also carries the titles of frozen columns, right of the corner cell.
+    if (!corner_->isVisible() || IndicatorPartWidth() == 0) return {};
+    return {corner_->pos(), QSize(IndicatorPartWidth(), corner_->height())};
+}
 
 void TDAOGrid::updateGeometries() {
     QTableView::updateGeometries();
+    PlaceFooter();
     if (!corner_) return;
     const bool shown = !titleRow_->isHidden() && !indicator_->isHidden();
     corner_->setGeometry(indicator_->x(), titleRow_->y(), indicator_->width(), titleRow_->height());
@@ -327,7 +339,8 @@ void TDAOGrid::updateGeometries() {
 
 void TDAOGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    if (multiCaption_) UpdateTitleHeight();
+    FillColumns(-1);
+    if (multiCaption_ || backOrder_) UpdateTitleHeight();
 }
 
 void TDAOGrid::changeEvent(QEvent* event) {
@@ -448,7 +461,7 @@ void TDAOGrid::HandleKey(QKeyEvent* event) {
         const int col = SelectedIndex();
         const DataField* field = col >= 0 ? columns_[col].Field() : nullptr;
         if (field && IsValidSearchChar(*field, event->text())) {
-            StartIncSearch();
+            StartIncSearch(options_ & dgEditing ? event->text() : QString());
             return;
         }
     }
@@ -472,6 +485,7 @@ void TDAOGrid::HandleKey(QKeyEvent* event) {
         OnKeyDown(*this, effective, modifiers);
         if (effective == 0) return;
     }
+    if (EditKey(effective, modifiers, event->text())) return;
 
     // Ctrl+End and Ctrl+Home go to the ends of the data set, not of the rows read so far.
     if ((effective == Qt::Key_End || effective == Qt::Key_Home) && ctrl && dataSet_ && dataSet_->active()) {
@@ -581,12 +595,6 @@ bool TDAOGrid::CanStartIncSearch() const {
     return !own || own->AllowIncSearch();
 }
 
-void TDAOGrid::StartIncSearch() {
-    // The search field itself comes with the incremental-search feature;
-    // until then a search that cannot start beeps and one that can does nothing.
-    if (!CanStartIncSearch()) GridBeep();
-}
-
 void TDAOGrid::ActAsTab(Qt::KeyboardModifiers modifiers) { focusNextPrevChild(!(modifiers & Qt::ShiftModifier)); }
 
 void TDAOGrid::DblClick() {
@@ -624,11 +632,10 @@ void TDAOGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     });
 }
 
-void TDAOGrid::TitlePressed(QMouseEvent* event, int col) {
-    if (titleBtn_ != tbNone && col >= 0 && event->button() == Qt::LeftButton && dataSet_ && dataSet_->active())
-        RaiseMouse(OnTitleMouseDown, event, titleRow_->viewport());
-    else
-        RaiseMouse(OnMouseDown, event, titleRow_->viewport());
+bool TDAOGrid::TitlePressed(QMouseEvent* event, int col, QWidget* from) {
+    if (TitleButtonPress(event, col, from)) return true;
+    RaiseMouse(OnMouseDown, event, from);
+    return false;
 }
 
 void TDAOGrid::CornerPress(QMouseEvent* event) {

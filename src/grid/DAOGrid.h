@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTableView>
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -17,12 +18,17 @@
 #include "GridModel.h"
 
 class QPainter;
+class QLineEdit;
 
 namespace kavlora {
 
 class GridCornerButton;
 class GridIndicator;
 class GridTitleRow;
+class IncSearchEdit;
+class GridFooterBand;
+class GridCellEditor;
+class EditControlKeeper;
 
 /// Which of the grid's own insert and delete keys act.
 enum TAllowEditActon { eaInsert = 0x1, eaDelete = 0x2 };
@@ -31,7 +37,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TAllowEditActions)
 
 /// The grid's options.
 enum TDBGridOption {
-    dgEditing = 0x1,             ///< values may be edited (editing itself is not built yet)
+    dgEditing = 0x1,             ///< values may be edited in place (unless ReadOnly)
     dgAlwaysShowEditor = 0x2,
     dgTitles = 0x4,              ///< the title row
     dgIndicator = 0x8,           ///< the indicator column with the current-row arrow
@@ -79,10 +85,9 @@ struct ColumnSetup {
 /// counted from 0 (the indicator is not a column) and rows are data-set rows
 /// from 0. Column widths are cell widths; grid lines come on top.
 ///
-/// Title buttons and sorting, incremental search, footers, frozen columns
-/// (beyond the Home and Left keys), stretched columns, rows at the bottom,
-/// external edit controls and editing keep their properties and defaults
-/// here; their behaviour is not built yet.
+/// Frozen columns (FixedCols) are drawn in the indicator's strip at the
+/// left, beside the indicator cells, and are hidden in the scrolled part, so
+/// that scrolling and Tab never reach them.
 class TDAOGrid : public QTableView {
     Q_OBJECT
 
@@ -137,9 +142,10 @@ public:
     TAllowEditActions AllowActions() const { return allowActions_; }
     void setAllowActions(TAllowEditActions actions) { allowActions_ = actions; }
     bool BackOrder() const { return backOrder_; }
-    void setBackOrder(bool backOrder) { backOrder_ = backOrder; }
+    /// Rows sit at the bottom (the title row grows). Setting it switches titles on.
+    void setBackOrder(bool backOrder);
     QColor BackOrderColor() const { return backOrderColor_; }
-    void setBackOrderColor(const QColor& color) { backOrderColor_ = color; }
+    void setBackOrderColor(const QColor& color);
     int ColumnVersion() const { return columnVersion_; }
     void setColumnVersion(int version) { columnVersion_ = version; }
     /// Plain columns instead of TDAOColumn. Changing it empties the columns.
@@ -152,25 +158,26 @@ public:
     TEnterKeyDown EnterKey() const { return enterKey_; }
     void setEnterKey(TEnterKeyDown key) { enterKey_ = key; }
     bool FillFields() const { return fillFields_; }
-    void setFillFields(bool fill) { fillFields_ = fill; }
+    /// Columns are scaled to fill the grid's width on every resize.
+    void setFillFields(bool fill);
     int FixedCols() const { return fixedCols_; }
-    void setFixedCols(int count) { fixedCols_ = count < 0 ? 0 : count; }
+    void setFixedCols(int count);
     QColor FooterColor() const { return footerColor_; }
-    void setFooterColor(const QColor& color) { footerColor_ = color; }
+    void setFooterColor(const QColor& color) { footerColor_ = color; FooterChanged(); }
     TFont FooterFont() const { return footerFont_; }
-    void setFooterFont(const TFont& font) { footerFont_ = font; }
+    void setFooterFont(const TFont& font) { footerFont_ = font; FooterChanged(); }
     QString FooterString() const { return footerString_; }
-    void setFooterString(const QString& text) { footerString_ = text; }
+    void setFooterString(const QString& text) { footerString_ = text; FooterChanged(); }
     TFooterType FooterType() const { return footerType_; }
-    void setFooterType(TFooterType type) { footerType_ = type; }
+    void setFooterType(TFooterType type) { footerType_ = type; FooterChanged(); }
     TBevelCut FooterBevelInner() const { return footerBevelInner_; }
-    void setFooterBevelInner(TBevelCut cut) { footerBevelInner_ = cut; }
+    void setFooterBevelInner(TBevelCut cut) { footerBevelInner_ = cut; FooterChanged(); }
     TBevelCut FooterBevelOuter() const { return footerBevelOuter_; }
-    void setFooterBevelOuter(TBevelCut cut) { footerBevelOuter_ = cut; }
+    void setFooterBevelOuter(TBevelCut cut) { footerBevelOuter_ = cut; FooterChanged(); }
     int FooterBevelWidth() const { return footerBevelWidth_; }
-    void setFooterBevelWidth(int width) { footerBevelWidth_ = width; }
+    void setFooterBevelWidth(int width) { footerBevelWidth_ = width; FooterChanged(); }
     int FooterBorderWidth() const { return footerBorderWidth_; }
-    void setFooterBorderWidth(int width) { footerBorderWidth_ = width; }
+    void setFooterBorderWidth(int width) { footerBorderWidth_ = width; FooterChanged(); }
     QColor IncSearchLineColor() const { return incSearchLineColor_; }
     void setIncSearchLineColor(const QColor& color) { incSearchLineColor_ = color; }
     QColor IncSearchLineFontColor() const { return incSearchLineFontColor_; }
@@ -193,9 +200,12 @@ public:
     void setRunTimePropEditor(bool on);
     bool ShowCellHint() const { return showCellHint_; }
     void setShowCellHint(bool show) { showCellHint_ = show; }
-    /// Only stored for now (sorting is not built yet).
+    /// The field the data set is sorted by. Setting it while the data set is
+    /// open sorts (a second time by the same field reverses the order) and
+    /// takes the name only when the sort was done; while it is closed the
+    /// name is only stored.
     QString SortFieldName() const { return sortFieldName_; }
-    void setSortFieldName(const QString& name) { sortFieldName_ = name; }
+    void setSortFieldName(const QString& name);
     TTitleBtnStyle TitleBtn() const { return titleBtn_; }
     void setTitleBtn(TTitleBtnStyle style);
     /// Columns may be moved by dragging their titles.
@@ -216,12 +226,13 @@ public:
         OnDrawIndicator;
     /// For each title cell after its background; may change the text.
     std::function<void(int col, const QRect& rect, QString& titleText)> OnDrawTitle;
-    /// For each cell of the current row during incremental search (not built yet).
+    /// For each cell of the current row during incremental search; false leaves
+    /// the cell to the program (the grid draws nothing there).
     std::function<bool(TDAOGrid&, const QRect& rect, TColumn& column)> OnGetDefaultDrawCell;
     /// For each data cell while the data set has rows; `index` starts at -1;
     /// an index of ImageList draws that icon centred instead of the text.
     std::function<void(TDAOGrid&, TColumn& column, int& index)> OnGetIconIndex;
-    /// Before a sort (not built yet).
+    /// Before a sort: may change the new statement or forbid the sort.
     std::function<void(DataField* field, const QString& oldSql, QString& parseSql, bool& allowSort)> OnSort;
     /// A title pressed while TitleBtn is not tbNone.
     MouseEvent OnTitleMouseDown;
@@ -247,6 +258,45 @@ public:
     std::function<void(TDAOGrid&, QPainter& painter, const QRect& rect, int col, TColumn& column,
                        bool highlight)>
         OnDrawColumnCell;
+
+    // ---- incremental search, footer band, edit controls and editing
+
+    /// Whether the incremental-search field is shown.
+    bool IncSearching() const;
+    /// The incremental-search field; null before the first search.
+    QLineEdit* IncSearchEditor() const;
+    /// Height of the footer band under the rows; 0 with foNone.
+    int FooterHeight() const;
+    /// The widget that draws the footer band; null before a footer was set.
+    QWidget* FooterBand() const;
+    /// Whether values may be edited: dgEditing in Options and not ReadOnly.
+    bool CanEdit() const;
+    /// Shows the in-place editor on the current cell (OnShowEditor may
+    /// forbid it); `typed` replaces its text. Returns whether it is shown.
+    bool ShowEditor(const QString& typed = {});
+    /// The in-place editor; null before the first edit.
+    QLineEdit* InplaceEditor() const;
+    bool EditorShown() const;
+    /// Writes the editor's text into the current row, raises OnUpdateField
+    /// and hides the editor. Text that does not make a value of the field
+    /// beeps and leaves the editor open; returns false then.
+    bool PostEditor();
+    /// Hides the editor without writing.
+    void CancelEditor();
+
+    // ---- title buttons and sorting (DAOGridSort.cpp)
+
+    /// Whether the title button of column `col` is down.
+    bool TitleButtonDown(int col) const;
+    /// Puts the title button of `col` down or up by the rules of TitleBtn.
+    void setTitleButtonDown(int col, bool down);
+    /// The column whose title is being pressed; -1 for none.
+    int PressedTitle() const { return pressedTitle_; }
+    /// Whether the data set is sorted by SortFieldName in descending order.
+    bool SortDescending() const { return sortDescending_; }
+    /// The sort glyph bitmap by its resource name ("SORTUP", ...); null when
+    /// the grid found no such resource.
+    QPixmap SortGlyphBitmap(const QString& name) const;
 
     // ---- state and layout, as the grid computes them
 
@@ -295,6 +345,10 @@ private:
     friend class GridTitleRow;
     friend class GridIndicator;
     friend class GridCornerButton;
+    friend class IncSearchEdit;
+    friend class GridFooterBand;
+    friend class GridCellEditor;
+    friend class EditControlKeeper;
 
     // data set
     void DataSetOpened();
@@ -326,10 +380,13 @@ private:
     void AppendOrInsert(bool append);
     void DeleteCurrentRow();
     bool CanStartIncSearch() const;
-    void StartIncSearch();
+    /// Shows the search field (beeps when a search cannot start); `typed` goes into it.
+    void StartIncSearch(const QString& typed = {});
     void ActAsTab(Qt::KeyboardModifiers modifiers);
     void RaiseMouse(const MouseEvent& handler, QMouseEvent* event, QWidget* from);
-    void TitlePressed(QMouseEvent* event, int col);
+    /// A press on the title of `col` (-1: none) in `from`; true when it was a
+    /// title-button press, which the title row must not handle further.
+    bool TitlePressed(QMouseEvent* event, int col, QWidget* from);
     void CornerPress(QMouseEvent* event);
     void CornerRelease(QMouseEvent* event);
 
@@ -341,6 +398,51 @@ private:
     void PaintIndicator(QPainter& painter, const QRect& cell, int row) const;
     void PaintCorner(QPainter& painter, const QRect& rect) const;
     bool Highlighted(int row, int col) const;
+
+    // incremental search (DAOGridSearch.cpp)
+    bool IncSearchRow(int row) const;
+    void PaintIncSearchCell(QPainter& painter, const QRect& content, TColumn& column, DataField* field) const;
+    bool IncSearchAccepts(const QString& text) const;
+    void IncSearchTextChanged(const QString& text);
+    void EndIncSearch(bool keepRow);
+    void PlaceIncSearchEdit();
+
+    // title buttons and sorting (DAOGridSort.cpp)
+    void LoadSortGlyphs();
+    bool TitleButtonPress(QMouseEvent* event, int col, QWidget* from);
+    void TitleReleased(QMouseEvent* event, int col);
+    void TraceSelect(int col);
+    void AfterDataSetOpened();
+    bool SortBy(const QString& fieldName);
+    bool ReopenWith(QueryDataSet& query, const std::string& sql);
+    void PaintTitleCell(QPainter& painter, const QRect& cell, int col) const;
+    void PaintSortGlyph(QPainter& painter, const QRect& framed, int col) const;
+
+    // frozen columns, stretched columns, rows at the bottom (DAOGridFrozen.cpp)
+    int IndicatorPartWidth() const;
+    int FrozenWidth() const;
+    void LayoutFrozenColumns();
+    void PaintIndicatorRow(QPainter& painter, const QRect& rect, int row) const;
+    void PaintCornerArea(QPainter& painter, const QRect& rect) const;
+    int FrozenColumnAt(int x) const;
+    void CornerAreaPress(QMouseEvent* event);
+    void CornerAreaRelease(QMouseEvent* event);
+    void FillColumns(int resized);
+    int TitleRowFullHeight() const;  ///< TitleHeight() and the space of BackOrder
+    void PaintTitleRowRest(QPainter& painter, const QRect& rowRect) const;
+    void PaintBackOrderSpace(QPainter& painter, const QRect& space, bool columnLine) const;
+    void BackOrderRowsChanged();
+
+    // footer band (DAOGridFooter.cpp)
+    void FooterChanged();
+    void PlaceFooter();
+    void PaintFooter(QPainter& painter, const QRect& band) const;
+
+    // edit controls and editing (DAOGridEdit.cpp)
+    void CurrentCellMoved(const QModelIndex& current, const QModelIndex& previous);
+    /// Starts the in-place editor for an editing key; true when the key is used.
+    bool EditKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+    bool CanEditCell() const;
 
     TDAOGridColumns columns_;
     GridModel* model_ = nullptr;
@@ -393,12 +495,26 @@ private:
     TTitleBtnStyle titleBtn_ = tbNone;
     bool columnMovEnable_ = true;
 
-    /// One state per column: down while its title button is pressed (title buttons come later).
+    /// One state per column: down while its title button is down.
     std::vector<bool> titleDown_;
+    int pressedTitle_ = -1;        ///< the title being pressed, -1 for none
+    bool sortDescending_ = false;  ///< the order of SortFieldName
+    bool sorting_ = false;         ///< a sort is re-opening the data set
+    std::array<QPixmap, 4> sortGlyphs_;  ///< by SortGlyph; null when not found
+    int frozenWidth_ = 0;          ///< width of the frozen columns as last laid out
+    int fillStart_ = 0;            ///< where FillFields starts handing out widths
+    bool filling_ = false;
     int titleHeight_ = 0;
     bool cornerPressed_ = false;
     bool following_ = false;     ///< the view and the data set are being put on the same row
     bool applyingLayout_ = false;
+
+    IncSearchEdit* incSearchEdit_ = nullptr;  ///< made on the first search, a child of the grid
+    DataSet::Bookmark incSearchStart_ = -1;   ///< the row the search began on
+    GridFooterBand* footerBand_ = nullptr;
+    int footerHeight_ = 0;
+    EditControlKeeper* editControls_ = nullptr;
+    GridCellEditor* cellEditor_ = nullptr;
 };
 
 }  // namespace kavlora

@@ -116,6 +116,10 @@ void TDAOGrid::PaintDataCell(QPainter& painter, const QRect& cell, int row, int 
                 return;
             }
         }
+        if (IncSearchRow(row)) {
+            PaintIncSearchCell(painter, content, column, field);
+            return;
+        }
         if (col < fixedCols_) {
             background = fixedColor_;
             font.setColor(column.Font().color());

@@ -12,7 +12,7 @@ namespace kavlora {
 
 GridTitleRow::GridTitleRow(TDAOGrid& grid) : QHeaderView(Qt::Horizontal, &grid), grid_(grid) {
     setObjectName(QStringLiteral("TitleRow"));
-    // A title press neither selects the column nor sorts (title buttons come later).
+    // A title press never selects the column; title buttons are the grid's.
     setSectionsClickable(false);
     setHighlightSections(false);
     setMinimumSectionSize(2);
@@ -22,22 +22,25 @@ GridTitleRow::GridTitleRow(TDAOGrid& grid) : QHeaderView(Qt::Horizontal, &grid),
 QSize GridTitleRow::sizeHint() const { return {QHeaderView::sizeHint().width(), grid_.titleHeight_}; }
 
 void GridTitleRow::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-    if (rect.isValid()) grid_.PaintTitle(*painter, rect, logicalIndex);
+    if (rect.isValid()) grid_.PaintTitleCell(*painter, rect, logicalIndex);
 }
 
 void GridTitleRow::paintEvent(QPaintEvent* event) {
     QHeaderView::paintEvent(event);
     QPainter painter(viewport());
-    grid_.PaintTitleStrip(painter, viewport()->rect());
+    grid_.PaintTitleRowRest(painter, viewport()->rect());
 }
 
 void GridTitleRow::mousePressEvent(QMouseEvent* event) {
-    grid_.TitlePressed(event, logicalIndexAt(event->position().toPoint()));
-    QHeaderView::mousePressEvent(event);
+    // A title-button press neither moves nor resizes the column.
+    if (!grid_.TitlePressed(event, logicalIndexAt(event->position().toPoint()), viewport()))
+        QHeaderView::mousePressEvent(event);
 }
 
 void GridTitleRow::mouseReleaseEvent(QMouseEvent* event) {
     QHeaderView::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    grid_.TitleReleased(event, viewport()->rect().contains(at) ? logicalIndexAt(at) : -1);
     grid_.RaiseMouse(grid_.OnMouseUp, event, viewport());
 }
 
@@ -65,10 +68,12 @@ GridIndicator::GridIndicator(TDAOGrid& grid) : QHeaderView(Qt::Vertical, &grid),
     setSectionResizeMode(QHeaderView::Fixed);
 }
 
-QSize GridIndicator::sizeHint() const { return {11 + grid_.ColLine(), QHeaderView::sizeHint().height()}; }
+QSize GridIndicator::sizeHint() const {
+    return {grid_.IndicatorPartWidth() + grid_.FrozenWidth(), QHeaderView::sizeHint().height()};
+}
 
 void GridIndicator::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-    if (rect.isValid()) grid_.PaintIndicator(*painter, rect, logicalIndex);
+    if (rect.isValid()) grid_.PaintIndicatorRow(*painter, rect, logicalIndex);
 }
 
 void GridIndicator::mousePressEvent(QMouseEvent* event) {
@@ -88,12 +93,12 @@ GridCornerButton::GridCornerButton(TDAOGrid& grid) : QWidget(&grid), grid_(grid)
 
 void GridCornerButton::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    grid_.PaintCorner(painter, rect());
+    grid_.PaintCornerArea(painter, rect());
 }
 
-void GridCornerButton::mousePressEvent(QMouseEvent* event) { grid_.CornerPress(event); }
+void GridCornerButton::mousePressEvent(QMouseEvent* event) { grid_.CornerAreaPress(event); }
 
-void GridCornerButton::mouseReleaseEvent(QMouseEvent* event) { grid_.CornerRelease(event); }
+void GridCornerButton::mouseReleaseEvent(QMouseEvent* event) { grid_.CornerAreaRelease(event); }
 
 GridCellDelegate::GridCellDelegate(TDAOGrid& grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
 

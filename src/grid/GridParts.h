@@ -31,7 +31,8 @@ private:
 };
 
 /// The indicator column (11 pixels): an arrow at the current row; a press
-/// makes that row current.
+/// makes that row current. Frozen columns are drawn beside it, in its strip,
+/// so a press in them only makes the row current too.
 class GridIndicator : public QHeaderView {
 public:
     explicit GridIndicator(TDAOGrid& grid);
