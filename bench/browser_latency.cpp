@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "Database.h"
 #include "DemoSite.h"
 #include "FrmExplorer.h"
@@ -27,19 +28,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using kavlora::bench::Clock;
+using kavlora::bench::Median;
+using kavlora::bench::Milliseconds;
 constexpr int kRounds = 41;
 constexpr double kGoal = 2.0;
 constexpr int kTimeoutMs = 30000;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
 
 int Run() {
     kavlora::testing::TempDatabase store;

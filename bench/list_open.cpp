@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DAOGrid.h"
+#include "BenchTiming.h"
 #include "Database.h"
 #include "FrmRecListSSK.h"
 #include "Messages.h"
@@ -28,20 +29,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using kavlora::bench::Clock;
+using kavlora::bench::Median;
+using kavlora::bench::Milliseconds;
 constexpr int kRounds = 9;
 constexpr int kLarge = 100000;
 constexpr int kSmall = 1000;
 constexpr int kTimeoutMs = 60000;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
 
 /// Memory the process holds from the allocator (blocks in use and mapped
 /// ones). Unlike the resident set it goes down again when a window is freed,

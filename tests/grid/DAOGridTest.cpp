@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include "BeepCounter.h"
 #include "ColumnEditor.h"
 #include "GridFixture.h"
 #include "GridHooks.h"
@@ -26,19 +27,6 @@ public:
 
 private:
     ColumnEditorOpener previous_;
-};
-
-/// Counts beeps while alive.
-class Beeps {
-public:
-    Beeps() : previous_(SetGridBeep([this] { ++count; })) {}
-    ~Beeps() { SetGridBeep(std::move(previous_)); }
-    Beeps(const Beeps&) = delete;
-    Beeps& operator=(const Beeps&) = delete;
-    int count = 0;
-
-private:
-    BeepFunction previous_;
 };
 
 /// Records documents opened while alive (nothing reaches the desktop).
@@ -444,7 +432,7 @@ TEST_F(DAOGridTest, CtrlSBeepsWhenSearchCannotStart) {
     AddColumns();
     ShowRows(testing::NumberedRows(3));
     KeysSeen();
-    Beeps beeps;
+    testing::BeepCounter beeps;
     QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);  // search not allowed
     EXPECT_EQ(beeps.count, 1);
     grid.setAllowIncSearch(true);
