@@ -114,6 +114,9 @@ void TDAOGrid::DataSetOpened() {
 }
 
 void TDAOGrid::DataSetClosing() {
+    // A search or an open editor has nothing left to work on.
+    EndIncSearch(true);
+    CancelEditor();
     // The fields go with the rows: no column may keep one.
     for (int i = 0; i < columns_.Count(); ++i) columns_[i].Bind(nullptr);
     columns_.DropFieldColumns();
@@ -611,7 +614,12 @@ void TDAOGrid::RaiseMouse(const MouseEvent& handler, QMouseEvent* event, QWidget
 
 void TDAOGrid::mousePressEvent(QMouseEvent* event) {
     RaiseMouse(OnMouseDown, event, viewport());
+    // A press on the cell that is already current opens the editor, as F2 does;
+    // a press elsewhere only moves there.
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    const bool onCurrent = event->button() == Qt::LeftButton && pressed.isValid() && pressed == currentIndex();
     QTableView::mousePressEvent(event);
+    if (onCurrent && CanEdit()) Guarded([this] { ShowEditor({}); });
 }
 
 void TDAOGrid::mouseReleaseEvent(QMouseEvent* event) {

@@ -197,6 +197,20 @@ TEST_F(EditingTest, TypedTextIsWrittenToTheRowAndOnUpdateFieldGetsTheOldValue) {
     EXPECT_EQ(data->valueAt(1, 0).text, "iki");  // the other row untouched
 }
 
+TEST_F(EditingTest, APressOnTheCurrentCellOpensTheEditorAPressElsewhereMoves) {
+    grid.setSelectedIndex(0);
+    const auto press = [this](int col) {
+        const QRect cell = grid.visualRect(grid.model()->index(0, col));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    press(1);
+    EXPECT_EQ(grid.SelectedIndex(), 1);
+    EXPECT_FALSE(grid.EditorShown());
+    press(1);
+    ASSERT_TRUE(grid.EditorShown());
+    EXPECT_EQ(grid.InplaceEditor()->selectedText(), grid.InplaceEditor()->text());
+}
+
 TEST_F(EditingTest, NumbersAreReducedAndBadOnesBeep) {
     BeepCounter beeps;
     Type(1, QStringLiteral("1.234,5x6"));

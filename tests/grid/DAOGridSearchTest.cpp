@@ -62,6 +62,22 @@ TEST_F(DAOGridSearchTest, EscReturnsToTheStartingRowAndEnterStays) {
     EXPECT_EQ(hidden, 2);
 }
 
+TEST_F(DAOGridSearchTest, ClosingTheDataSetEndsTheSearch) {
+    SearchableRows(Names(), 2);
+    QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(grid.IncSearching());
+    QTest::keyClicks(&Field(), QStringLiteral("d"));
+    data->close();
+    EXPECT_FALSE(grid.IncSearching());
+    EXPECT_EQ(hidden, 1);
+
+    data->open();
+    QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(grid.IncSearching());
+    QTest::keyClicks(&Field(), QStringLiteral("b"));
+    EXPECT_EQ(Row(), 2);  // "Bora" in the rows read again
+}
+
 TEST_F(DAOGridSearchTest, TheFieldLiesOverTheCurrentColumnsTitle) {
     AddColumns(90);
     SearchableRows(testing::NumberedRows(5));
