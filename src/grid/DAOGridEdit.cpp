@@ -1,5 +1,6 @@
 // TDAOGrid's external edit controls (one per column, shown over the current
 // cell) and its in-place editing of values in the data set's rows.
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -253,6 +254,11 @@ void TDAOGrid::CurrentCellMoved(const QModelIndex& current, const QModelIndex& p
         Guarded([&] {
             if (!PostEditor()) CancelEditor();
         });
+    // With the editor always shown, the cell that becomes current is edited at
+    // once, as long as the grid is where the user works.
+    const bool focused = hasFocus() || isAncestorOf(QApplication::focusWidget());
+    if ((options_ & dgAlwaysShowEditor) && focused && current.isValid() && !EditorShown())
+        Guarded([this] { ShowEditor({}); });
     if (!columnChanged) {
         if (editControls_) editControls_->Follow();
         return;

@@ -211,6 +211,20 @@ TEST_F(EditingTest, APressOnTheCurrentCellOpensTheEditorAPressElsewhereMoves) {
     EXPECT_EQ(grid.InplaceEditor()->selectedText(), grid.InplaceEditor()->text());
 }
 
+TEST_F(EditingTest, WithTheEditorAlwaysShownEveryCellMovedToIsEdited) {
+    grid.setOptions(grid.Options() | dgAlwaysShowEditor);
+    grid.setSelectedIndex(0);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Right);
+    ASSERT_TRUE(grid.EditorShown());
+    EXPECT_EQ(grid.SelectedIndex(), 1);
+    grid.setOptions(grid.Options() & ~TDBGridOptions(dgAlwaysShowEditor));
+    QTest::keyClick(grid.InplaceEditor(), Qt::Key_Escape);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_FALSE(grid.EditorShown());
+}
+
 TEST_F(EditingTest, NumbersAreReducedAndBadOnesBeep) {
     BeepCounter beeps;
     Type(1, QStringLiteral("1.234,5x6"));
