@@ -685,15 +685,19 @@ bool TDAOGrid::viewportEvent(QEvent* event) {
 }
 
 QString TDAOGrid::CellHintAt(QPoint viewportPos) const {
-    if (!showHint_ || !showCellHint_ || !dataSet_ || !dataSet_->active()) return {};
     const QModelIndex index = indexAt(viewportPos);
-    if (!index.isValid() || index.row() >= dataSet_->rowCount()) return {};
-    const TColumn& column = columns_[index.column()];
+    if (!index.isValid()) return {};
+    const QRect cell = visualRect(index).adjusted(0, 0, -ColLine(), -RowLine());
+    return CellHint(index.row(), index.column(), cell.intersected(viewport()->rect()).width());
+}
+
+QString TDAOGrid::CellHint(int row, int col, int visible) const {
+    if (!showHint_ || !showCellHint_ || !dataSet_ || !dataSet_->active()) return {};
+    if (row < 0 || row >= dataSet_->rowCount() || col < 0 || col >= columns_.Count()) return {};
+    const TColumn& column = columns_[col];
     const DataField* field = column.Field();
     if (!field) return {};
-    const QString text = dataSet_->displayTextAt(index.row(), field->index());
-    const QRect cell = visualRect(index).adjusted(0, 0, -ColLine(), -RowLine());
-    const int visible = cell.intersected(viewport()->rect()).width();
+    const QString text = dataSet_->displayTextAt(row, field->index());
     const int textWidth = QFontMetrics(column.Font()).horizontalAdvance(text);
     const bool leftAligned = !(column.Alignment() & (Qt::AlignRight | Qt::AlignHCenter));
     return CellHintNeeded(column.Width(), visible, textWidth, leftAligned) ? text : QString();

@@ -315,6 +315,9 @@ public:
 
     /// The hint over the data cell at `viewportPos`; empty for none.
     QString CellHintAt(QPoint viewportPos) const;
+    /// The hint over the frozen cell at `pos` of the indicator strip's
+    /// viewport; empty for none. `cell` gets where that cell is.
+    QString FrozenCellHintAt(QPoint pos, QRect* cell = nullptr) const;
     /// The hint over the title of column `col`; empty for none.
     QString TitleHintAt(int col) const;
     /// Gives column `col` the width of its widest content (a double-click
@@ -425,6 +428,8 @@ private:
     void PaintIndicatorRow(QPainter& painter, const QRect& rect, int row) const;
     void PaintCornerArea(QPainter& painter, const QRect& rect) const;
     int FrozenColumnAt(int x) const;
+    /// The hint rule for the cell of `row` and `col`, `visible` pixels of it shown.
+    QString CellHint(int row, int col, int visible) const;
     void CornerAreaPress(QMouseEvent* event);
     void CornerAreaRelease(QMouseEvent* event);
     void FillColumns(int resized);

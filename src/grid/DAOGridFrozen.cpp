@@ -45,6 +45,21 @@ int TDAOGrid::FrozenColumnAt(int x) const {
     return -1;
 }
 
+QString TDAOGrid::FrozenCellHintAt(QPoint pos, QRect* cell) const {
+    const int row = indicator_->logicalIndexAt(pos.y());
+    const int col = FrozenColumnAt(pos.x());
+    if (row < 0 || col < 0) return {};
+    if (cell) {
+        int left = IndicatorPartWidth();
+        for (int i = 0; i < col; ++i)
+            if (columns_[i].Visible()) left += columns_[i].Width() + ColLine();
+        *cell = QRect(left, indicator_->sectionViewportPosition(row), columns_[col].Width(),
+                      indicator_->sectionSize(row) - RowLine());
+    }
+    // A frozen cell is always shown whole.
+    return CellHint(row, col, columns_[col].Width());
+}
+
 void TDAOGrid::LayoutFrozenColumns() {
     if (!corner_) return;
     const int width = FrozenWidth();

@@ -87,6 +87,25 @@ void GridIndicator::mousePressEvent(QMouseEvent* event) {
 
 void GridIndicator::mouseReleaseEvent(QMouseEvent* event) { grid_.RaiseMouse(grid_.OnMouseUp, event, viewport()); }
 
+bool GridIndicator::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QRect cell;
+    QString hint;
+    try {
+        hint = grid_.FrozenCellHintAt(help->pos(), &cell);
+    } catch (...) {
+        hint.clear();  // a hint that cannot be made is not shown
+    }
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(viewport()->mapToGlobal(cell.topLeft()), hint, viewport(), cell);
+    return true;
+}
+
 GridCornerButton::GridCornerButton(TDAOGrid& grid) : QWidget(&grid), grid_(grid) {
     setObjectName(QStringLiteral("CornerButton"));
 }

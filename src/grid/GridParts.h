@@ -42,6 +42,8 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    /// Hints over the frozen cells drawn in this strip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     TDAOGrid& grid_;

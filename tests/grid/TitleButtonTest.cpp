@@ -269,6 +269,19 @@ TEST_F(FrozenColumnsTest, HomeLeftAndTabKeepOutAndAPressOnlySelectsTheRow) {
     EXPECT_EQ(data->currentRow(), 4);
 }
 
+TEST_F(FrozenColumnsTest, FrozenCellsShowTheirHintsByTheCellRule) {
+    grid.Columns()[0].setWidth(20);  // "Row 1" no longer fits
+    QApplication::processEvents();
+    const int y = grid.verticalHeader()->sectionViewportPosition(1) + 3;
+    QRect cell;
+    EXPECT_EQ(grid.FrozenCellHintAt(QPoint(12 + 5, y), &cell), QStringLiteral("Row 1"));
+    EXPECT_EQ(cell.left(), 12);
+    EXPECT_EQ(cell.width(), 20);
+    EXPECT_TRUE(cell.contains(QPoint(12 + 5, y)));
+    EXPECT_EQ(grid.FrozenCellHintAt(QPoint(12 + 21 + 10, y)), QString());  // "1000,5" fits its 60 pixels
+    EXPECT_EQ(grid.FrozenCellHintAt(QPoint(5, y)), QString());            // the indicator
+}
+
 TEST_F(TitleButtonTest, BackOrderPutsTheRowsAtTheBottom) {
     AddColumns(80);
     grid.setOptions(grid.Options() & ~TDBGridOptions(dgTitles));
