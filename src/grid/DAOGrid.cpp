@@ -666,22 +666,10 @@ void TDAOGrid::CornerRelease(QMouseEvent* event) {
 
 bool TDAOGrid::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
-    auto* help = static_cast<QHelpEvent*>(event);
-    QString hint;
-    QRect cell;
-    try {
-        hint = CellHintAt(help->pos());
-        cell = visualRect(indexAt(help->pos())).adjusted(0, 0, -ColLine(), -RowLine());
-    } catch (...) {
-        hint.clear();  // a hint that cannot be made is not shown
-    }
-    if (hint.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-        return true;
-    }
-    QToolTip::showText(viewport()->mapToGlobal(cell.topLeft()), hint, viewport(), cell);
-    return true;
+    return AnswerHintEvent(event, viewport(), [this](QPoint pos, QRect& cell) {
+        cell = visualRect(indexAt(pos)).adjusted(0, 0, -ColLine(), -RowLine());
+        return CellHintAt(pos);
+    });
 }
 
 QString TDAOGrid::CellHintAt(QPoint viewportPos) const {

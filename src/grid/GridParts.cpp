@@ -89,20 +89,25 @@ void GridIndicator::mouseReleaseEvent(QMouseEvent* event) { grid_.RaiseMouse(gri
 
 bool GridIndicator::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(event);
-    const auto* help = static_cast<QHelpEvent*>(event);
+    return AnswerHintEvent(event, viewport(),
+                        [this](QPoint pos, QRect& cell) { return grid_.FrozenCellHintAt(pos, &cell); });
+}
+
+bool AnswerHintEvent(QEvent* event, QWidget* viewport, const std::function<QString(QPoint, QRect&)>& hintAt) {
+    const QPoint pos = static_cast<QHelpEvent*>(event)->pos();
     QRect cell;
     QString hint;
     try {
-        hint = grid_.FrozenCellHintAt(help->pos(), &cell);
+        hint = hintAt(pos, cell);
     } catch (...) {
-        hint.clear();  // a hint that cannot be made is not shown
+        hint.clear();
     }
     if (hint.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
         return true;
     }
-    QToolTip::showText(viewport()->mapToGlobal(cell.topLeft()), hint, viewport(), cell);
+    QToolTip::showText(viewport->mapToGlobal(cell.topLeft()), hint, viewport, cell);
     return true;
 }
 

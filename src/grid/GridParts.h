@@ -4,6 +4,7 @@
 // row, the indicator column, the top-left corner button and the cell
 // delegate. Each only hands its drawing and mouse work to the grid.
 
+#include <functional>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -48,6 +49,11 @@ protected:
 private:
     TDAOGrid& grid_;
 };
+
+/// Answers a tooltip event of `viewport` with a hint placed over its cell:
+/// `hintAt` gives the hint at a point of the viewport (empty for none) and
+/// sets the cell it belongs to. A hint that cannot be made is not shown.
+bool AnswerHintEvent(QEvent* event, QWidget* viewport, const std::function<QString(QPoint, QRect&)>& hintAt);
 
 /// The cell where the title row meets the indicator column.
 class GridCornerButton : public QWidget {
