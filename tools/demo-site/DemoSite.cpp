@@ -21,6 +21,10 @@ DemoSite::~DemoSite() { stop(); }
 void DemoSite::start(int port) {
     if (server_) throw std::runtime_error("the demo site is already serving");
     auto server = std::make_unique<httplib::Server>();
+    // stop() waits for every open connection's worker, and an idle kept-alive
+    // connection holds its worker until the timeout; the browser simply opens
+    // a new connection after a short one.
+    server->set_keep_alive_timeout(1);
     AddRoutes(*server, book_);
     const int bound =
         port == 0 ? server->bind_to_any_port(kLoopback) : (server->bind_to_port(kLoopback, port) ? port : -1);
