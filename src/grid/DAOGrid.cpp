@@ -241,7 +241,9 @@ void TDAOGrid::ApplyLayout() {
     titleRow_->setSectionResizeMode(options_ & dgColumnResize ? QHeaderView::Interactive : QHeaderView::Fixed);
     titleRow_->setSectionsMovable(columnMovEnable_);
     setSelectionBehavior(options_ & dgRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    setTabKeyNavigation(options_ & dgTabs);
+    // A grid that selects whole rows has no cell to tab to: Tab moves on to
+    // the window's next control.
+    setTabKeyNavigation((options_ & dgTabs) && !(options_ & dgRowSelect));
     indicator_->setDefaultSectionSize(DefaultRowHeight());
     for (int i = 0; i < columns_.Count() && i < titleRow_->count(); ++i) {
         const TColumn& column = columns_[i];
@@ -659,7 +661,9 @@ void TDAOGrid::CornerRelease(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !cornerPressed_) return;
     cornerPressed_ = false;
     corner_->update();
-    if (corner_->rect().contains(event->position().toPoint())) Guarded([&] { ShowColumnEditor(*this); });
+    // Only a release over the corner cell itself, not over a frozen column's title beside it.
+    if (CornerRect().translated(-corner_->pos()).contains(event->position().toPoint()))
+        Guarded([&] { ShowColumnEditor(*this); });
 }
 
 // ---- hints

@@ -44,7 +44,7 @@ enum TDBGridOption {
     dgColumnResize = 0x10,       ///< columns resized by dragging title borders
     dgColLines = 0x20,           ///< lines between columns
     dgRowLines = 0x40,           ///< lines between rows
-    dgTabs = 0x80,               ///< Tab and Shift+Tab move between the columns
+    dgTabs = 0x80,               ///< Tab and Shift+Tab move between the columns (not with dgRowSelect)
     dgRowSelect = 0x100,         ///< the whole current row is selected
     dgAlwaysShowSelection = 0x200,  ///< the selection shows without the focus too
     dgConfirmDelete = 0x400,     ///< Ctrl+Delete asks first

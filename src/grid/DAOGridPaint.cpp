@@ -204,7 +204,8 @@ void TDAOGrid::PaintTitleStrip(QPainter& painter, const QRect& headerRect) const
 }
 
 void TDAOGrid::PaintRowLineTails(QPainter& painter) const {
-    if (!longCaption_ || !RowLine() || model_->rowCount() == 0) return;
+    // The tails belong to the long title strip: without titles there is none.
+    if (!longCaption_ || !(options_ & dgTitles) || !RowLine() || model_->rowCount() == 0) return;
     int last = -1;
     for (int i = 0; i < columns_.Count(); ++i)
         if (!isColumnHidden(i)) last = i;

@@ -284,6 +284,22 @@ TEST_F(DAOGridTest, WrappedTitlesMakeTheTitleRowHigher) {
     EXPECT_EQ(grid.TitleHeight(), QFontMetrics(big).height() + 4 + 1);
 }
 
+TEST_F(DAOGridTest, RowLinesRunOnToTheRightEdgeOnlyUnderTheLongTitleStrip) {
+    AddColumns(60);
+    ShowRows(testing::NumberedRows(3));
+    const auto tailPixel = [&] {
+        grid.viewport()->repaint();
+        const QImage image = grid.viewport()->grab().toImage();
+        return image.pixelColor(image.width() - 5, grid.rowViewportPosition(0) + grid.rowHeight(0) - 1);
+    };
+    EXPECT_EQ(tailPixel(), clSilver);
+    grid.setOptions(grid.Options() & ~dgTitles);
+    EXPECT_EQ(tailPixel(), grid.Color());
+    grid.setOptions(grid.Options() | dgTitles);
+    grid.setLongCaption(false);
+    EXPECT_EQ(tailPixel(), grid.Color());
+}
+
 TEST_F(DAOGridTest, TitleHints) {
     TColumn& column = grid.AddColumn(ColumnSetup(QStringLiteral("NAME"), QString::fromUtf8("Hasta Adı Soyadı"), 20));
     ShowRows(testing::NumberedRows(3));
@@ -319,6 +335,13 @@ TEST_F(DAOGridTest, CtrlOAndTheCornerOpenTheColumnEditorOnlyWhenAllowed) {
         QTest::mousePress(corner, Qt::LeftButton, {}, corner->rect().center());
         QTest::mouseRelease(corner, Qt::LeftButton, {}, corner->rect().bottomRight() + QPoint(20, 20));
         EXPECT_EQ(calls.grids.size(), allowed ? 2u : 0u);  // released elsewhere
+
+        // A frozen column's title shares the corner's strip but is not the corner cell.
+        grid.setFixedCols(1);
+        QTest::mousePress(corner, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseRelease(corner, Qt::LeftButton, {}, QPoint(corner->width() - 2, 2));
+        EXPECT_EQ(calls.grids.size(), allowed ? 2u : 0u);
+        grid.setFixedCols(0);
         for (TDAOGrid* opened : calls.grids) EXPECT_EQ(opened, &grid);
     }
     EXPECT_TRUE(seen_.empty());  // Ctrl+O goes no further

@@ -153,6 +153,20 @@ TEST_F(RecordListTest, MovingInTheUpperGridShowsThatPrescriptionsDrugLines) {
     EXPECT_TRUE(DrugNames().empty());
 }
 
+TEST_F(RecordListTest, TabLeavesEitherGridForTheNextControl) {
+    Add({{1, 1, "H", "H", "A", 2}, {2, 1, "H", "H", "B", 1}});
+    OpenWindow();
+    for (TDAOGrid* grid : {window->DAOGrid1, window->DAOGrid2}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        grid->setFocus();
+        const QModelIndex before = grid->currentIndex();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_NE(window->focusWidget(), grid);
+        EXPECT_EQ(grid->currentIndex(), before);
+    }
+    EXPECT_EQ(window->QREC.recNo(), 1);
+}
+
 TEST_F(RecordListTest, MoneyAndDatesShowInTurkish) {
     Add({{1, 1, "H", "H", "A", 1}});
     OpenWindow();
