@@ -44,7 +44,6 @@ TDAOGrid::TDAOGrid(QWidget* parent) : QTableView(parent), columns_(*this) {
 
     setShowGrid(false);  // the cells draw their own lines
     setWordWrap(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -151,7 +150,9 @@ void TDAOGrid::FollowDataSet() {
     const QModelIndex index = model_->index(row, col);
     if (index == currentIndex()) return;
     following_ = true;
-    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+    // A move of the data set itself leaves a multi-row selection as it is.
+    QItemSelectionModel::SelectionFlags flags =
+        options_ & dgMultiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect;
     if (options_ & dgRowSelect) flags |= QItemSelectionModel::Rows;
     selectionModel()->setCurrentIndex(index, flags);
     scrollTo(index);
@@ -241,6 +242,11 @@ void TDAOGrid::ApplyLayout() {
     titleRow_->setSectionResizeMode(options_ & dgColumnResize ? QHeaderView::Interactive : QHeaderView::Fixed);
     titleRow_->setSectionsMovable(columnMovEnable_);
     setSelectionBehavior(options_ & dgRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    const SelectionMode mode = options_ & dgMultiSelect ? ExtendedSelection : SingleSelection;
+    if (mode != selectionMode()) {
+        setSelectionMode(mode);
+        selectionModel()->clearSelection();
+    }
     // A grid that selects whole rows has no cell to tab to: Tab moves on to
     // the window's next control.
     setTabKeyNavigation((options_ & dgTabs) && !(options_ & dgRowSelect));
@@ -620,12 +626,19 @@ void TDAOGrid::mousePressEvent(QMouseEvent* event) {
     // a press elsewhere only moves there.
     const QModelIndex pressed = indexAt(event->position().toPoint());
     const bool onCurrent = event->button() == Qt::LeftButton && pressed.isValid() && pressed == currentIndex();
+    dragPending_ = internalDrag_ && event->button() == Qt::LeftButton && pressed.isValid();
+    dragStart_ = event->position().toPoint();
+    if (PressKeepingSelection(event, pressed)) return;
     QTableView::mousePressEvent(event);
     if (onCurrent && CanEdit()) Guarded([this] { ShowEditor({}); });
 }
 
 void TDAOGrid::mouseReleaseEvent(QMouseEvent* event) {
-    QTableView::mouseReleaseEvent(event);
+    dragPending_ = false;
+    if (keepingSelection_)
+        keepingSelection_ = false;
+    else
+        QTableView::mouseReleaseEvent(event);
     RaiseMouse(OnMouseUp, event, viewport());
 }
 

@@ -17,6 +17,8 @@
 #include "GridColors.h"
 #include "GridModel.h"
 
+class QDrag;
+class QMenu;
 class QPainter;
 class QLineEdit;
 
@@ -49,7 +51,7 @@ enum TDBGridOption {
     dgAlwaysShowSelection = 0x200,  ///< the selection shows without the focus too
     dgConfirmDelete = 0x400,     ///< Ctrl+Delete asks first
     dgCancelOnExit = 0x800,
-    dgMultiSelect = 0x1000,
+    dgMultiSelect = 0x1000,      ///< several rows selected: Ctrl+press toggles, Shift+press a range
 };
 Q_DECLARE_FLAGS(TDBGridOptions, TDBGridOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TDBGridOptions)
@@ -74,6 +76,11 @@ struct ColumnSetup {
     QString displayFormat;
     bool shellExecuteOnDblClick = false;
 };
+
+/// The format of rows dragged out of a grid: their row numbers, "0,3,7".
+inline constexpr char kGridRowsMimeType[] = "application/x-kavlora-grid-rows";
+/// The picture a row drag shows: one sheet, or a stack of sheets for several rows.
+QPixmap RowDragPixmap(bool severalRows);
 
 /// The program's data grid: the rows of a data set in a table, one column
 /// per TColumn, with per-cell colouring, titles drawn as 3-D buttons that
@@ -187,8 +194,13 @@ public:
     void setImageList(std::vector<QPixmap> images);
     QString IniSection() const { return iniSection_; }
     void setIniSection(const QString& section) { iniSection_ = section; }
+    /// Rows are dragged out of the grid: a left press on a data cell starts a
+    /// drag once the mouse moves (see kGridRowsMimeType).
     bool InternalDrag() const { return internalDrag_; }
     void setInternalDrag(bool on) { internalDrag_ = on; }
+    /// The menu a right press shows; none by default. The grid does not own it.
+    QMenu* PopupMenu() const;
+    void setPopupMenu(QMenu* menu);
     /// The title strip and the row lines continue right of the last column.
     bool LongCaption() const { return longCaption_; }
     void setLongCaption(bool on);
@@ -253,6 +265,9 @@ public:
     std::function<void(TDAOGrid&, int& key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
     /// Double-click on the grid (and Enter with EnterKey ekDouble).
     std::function<void(TDAOGrid&)> OnDblClick;
+    /// A drag of rows (InternalDrag) is about to start; the program may add to
+    /// what it carries.
+    std::function<void(TDAOGrid&, QDrag& drag)> OnStartDrag;
     /// After the grid drew a data cell's text (with DefaultDrawing), or
     /// instead of it (without).
     std::function<void(TDAOGrid&, QPainter& painter, const QRect& rect, int col, TColumn& column,
@@ -313,6 +328,11 @@ public:
     QRect CornerRect() const;
     bool CornerPressed() const { return cornerPressed_; }
 
+    /// The rows of a multi-row selection (dgMultiSelect), in ascending order.
+    std::vector<int> SelectedRows() const;
+    /// The rows a drag takes: the multi-row selection, else the current row.
+    std::vector<int> DraggedRows() const;
+
     /// The hint over the data cell at `viewportPos`; empty for none.
     QString CellHintAt(QPoint viewportPos) const;
     /// The hint over the frozen cell at `pos` of the indicator strip's
@@ -330,7 +350,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -392,6 +416,11 @@ private:
     bool TitlePressed(QMouseEvent* event, int col, QWidget* from);
     void CornerPress(QMouseEvent* event);
     void CornerRelease(QMouseEvent* event);
+
+    // multi-row selection, the pop-up menu and dragging rows (DAOGridSelect.cpp)
+    /// Handles the presses that leave the multi-row selection as it is; true when handled.
+    bool PressKeepingSelection(QMouseEvent* event, const QModelIndex& pressed);
+    void StartRowDrag();
 
     // drawing (DAOGridPaint.cpp)
     void PaintDataCell(QPainter& painter, const QRect& cell, int row, int col) const;
@@ -492,6 +521,7 @@ private:
     std::vector<QPixmap> imageList_;
     QString iniSection_;
     bool internalDrag_ = false;
+    QPointer<QMenu> popupMenu_;
     bool longCaption_ = true;
     bool multiCaption_ = true;
     bool runTimePropEditor_ = true;
@@ -511,6 +541,9 @@ private:
     bool filling_ = false;
     int titleHeight_ = 0;
     bool cornerPressed_ = false;
+    QPoint dragStart_;             ///< where the press that may start a row drag was
+    bool dragPending_ = false;     ///< a left press with InternalDrag, not yet a drag
+    bool keepingSelection_ = false;  ///< the press left the selection alone; so does its release
     bool following_ = false;     ///< the view and the data set are being put on the same row
     bool applyingLayout_ = false;
 

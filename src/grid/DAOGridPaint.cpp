@@ -77,8 +77,8 @@ QRect CellLines(QPainter& painter, QRect cell, int colLine, int rowLine, const Q
 
 bool TDAOGrid::Highlighted(int row, int col) const {
     const QModelIndex current = currentIndex();
-    const bool selected =
-        current.row() == row && ((options_ & dgRowSelect) || current.column() == col);
+    const bool selected = (current.row() == row && ((options_ & dgRowSelect) || current.column() == col)) ||
+                          ((options_ & dgMultiSelect) && selectionModel()->isRowSelected(row, {}));
     return selected && (hasFocus() || (options_ & dgAlwaysShowSelection));
 }
 

@@ -1,7 +1,11 @@
 // TDAOGrid on rows in memory: properties and columns, drawing and hints,
 // keys and mouse, and rows the grid must draw without failing.
+#include <QContextMenuEvent>
+#include <QDrag>
 #include <QHeaderView>
 #include <QImage>
+#include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 
 #include "BeepCounter.h"
@@ -501,6 +505,96 @@ TEST_F(DAOGridTest, MovingATitleMovesTheColumnOnlyWhenAllowed) {
 
     grid.setColumnMovEnable(false);
     EXPECT_FALSE(grid.horizontalHeader()->sectionsMovable());
+}
+
+/// The grid with multi-row selection, and presses on its rows.
+class MultiSelectTest : public DAOGridTest {
+protected:
+    void SetUp() override {
+        DAOGridTest::SetUp();
+        grid.setOptions(grid.Options() | dgMultiSelect | dgAlwaysShowSelection);
+        AddColumns();
+        ShowRows(testing::NumberedRows(8));
+    }
+    QPoint At(int row, int col = 1) const { return grid.visualRect(Cell(row, col)).center(); }
+    void Press(int row, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(grid.viewport(), button, modifiers, At(row));
+        QTest::mouseRelease(grid.viewport(), button, modifiers, At(row));
+    }
+    QColor Background(int row) const {
+        const QImage image = grid.viewport()->grab().toImage();
+        const QRect cell = grid.visualRect(Cell(row, 0));
+        return image.pixelColor(cell.center().x(), cell.bottom() - 2);  // clear of the text
+    }
+};
+
+TEST_F(MultiSelectTest, CtrlAndShiftChooseWholeRowsThatDrawHighlighted) {
+    Press(1);
+    Press(3, Qt::ControlModifier);
+    EXPECT_EQ(grid.SelectedRows(), (std::vector<int>{1, 3}));
+    Press(5, Qt::ShiftModifier);
+    EXPECT_EQ(grid.SelectedRows(), (std::vector<int>{1, 3, 4, 5}));
+    Press(1, Qt::ControlModifier);
+    EXPECT_EQ(grid.SelectedRows(), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(Background(4), clHighlight);
+    EXPECT_NE(Background(2), clHighlight);
+
+    Press(6);  // a plain press chooses that row alone
+    EXPECT_EQ(grid.SelectedRows(), std::vector<int>{6});
+    grid.setOptions(grid.Options() & ~dgMultiSelect);
+    EXPECT_TRUE(grid.SelectedRows().empty());
+    EXPECT_EQ(grid.DraggedRows(), std::vector<int>{6});
+}
+
+TEST_F(MultiSelectTest, InternalDragCarriesTheChosenRowsAndKeepsThemChosen) {
+    QStringList carried;
+    std::vector<QImage> pictures;
+    grid.OnStartDrag = [&](TDAOGrid&, QDrag& drag) {
+        carried.append(QString::fromLatin1(drag.mimeData()->data(QString::fromLatin1(kGridRowsMimeType))));
+        pictures.push_back(drag.pixmap().toImage());
+    };
+    const auto pressAndMove = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, modifiers, At(row));
+        QTest::mouseMove(grid.viewport(), At(row) + QPoint(0, 3 * QApplication::startDragDistance()));
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, modifiers, At(row));
+    };
+    pressAndMove(3);
+    EXPECT_TRUE(carried.isEmpty());  // without InternalDrag the rows stay in the grid
+
+    grid.setInternalDrag(true);
+    Press(1);
+    Press(3, Qt::ControlModifier);
+    pressAndMove(3);
+    EXPECT_EQ(grid.SelectedRows(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    EXPECT_EQ(data->currentRow(), 3);
+
+    grid.setOptions(grid.Options() & ~dgMultiSelect);
+    pressAndMove(6);
+    EXPECT_EQ(carried, (QStringList{QStringLiteral("1,3"), QStringLiteral("6")}));
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0], RowDragPixmap(true).toImage());
+    EXPECT_EQ(pictures[1], RowDragPixmap(false).toImage());
+    EXPECT_NE(pictures[0].size(), pictures[1].size());
+}
+
+TEST_F(MultiSelectTest, RightPressOverSeveralChosenRowsShowsTheMenuAndKeepsThem) {
+    QMenu menu;
+    menu.addAction(QStringLiteral("Yazdır"));
+    grid.setPopupMenu(&menu);
+    Press(1);
+    Press(3, Qt::ControlModifier);
+    Press(6, {}, Qt::RightButton);
+    EXPECT_EQ(grid.SelectedRows(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, At(6), grid.viewport()->mapToGlobal(At(6)));
+    QApplication::sendEvent(grid.viewport(), &request);
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+
+    Press(3, Qt::ControlModifier);  // one row left chosen: a right press moves as any press does
+    Press(6, {}, Qt::RightButton);
+    EXPECT_EQ(grid.SelectedRows(), std::vector<int>{6});
 }
 
 TEST_F(DAOGridTest, NullsFullWidthTextsAndThousandsOfRowsDraw) {
