@@ -393,32 +393,27 @@ void TGridOptBox::SpeedButton1Click() {
         if (const auto color = PickColor(staFooterColor)) column->setFooterColor(*color);
 }
 
+std::optional<TFont> TGridOptBox::PickFont(QLabel* sample, const TFont& start) {
+    std::optional<TFont> chosen = Dialogs().chooseFont(this, start);
+    if (chosen) ShowFontSample(sample, *chosen);
+    return chosen;
+}
+
 void TGridOptBox::TitleFontBtnClick() {
     TDAOColumn* column = Selected();
     if (!column) return;
     const TFont start = Customised() && column->TitleFontAssigned() ? column->TitleFont() : grid_.Font();
-    if (const auto font = Dialogs().chooseFont(this, start)) {
-        column->setTitleFont(*font);
-        ShowFontSample(Columntitlefont, column->TitleFont());
-    }
+    if (const auto font = PickFont(Columntitlefont, start)) column->setTitleFont(*font);
 }
 
 void TGridOptBox::DataFontBtnClick() {
-    TDAOColumn* column = Selected();
-    if (!column) return;
-    if (const auto font = Dialogs().chooseFont(this, column->Font())) {
-        column->setFont(*font);
-        ShowFontSample(ColumnBodyFont, column->Font());
-    }
+    if (TDAOColumn* column = Selected())
+        if (const auto font = PickFont(ColumnBodyFont, column->Font())) column->setFont(*font);
 }
 
 void TGridOptBox::FooterFontBtnClick() {
-    TDAOColumn* column = Selected();
-    if (!column) return;
-    if (const auto font = Dialogs().chooseFont(this, column->FooterFont())) {
-        column->setFooterFont(*font);
-        ShowFontSample(FooterFontPanel, column->FooterFont());
-    }
+    if (TDAOColumn* column = Selected())
+        if (const auto font = PickFont(FooterFontPanel, column->FooterFont())) column->setFooterFont(*font);
 }
 
 void TGridOptBox::cbxInnerChange() {

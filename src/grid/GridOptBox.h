@@ -138,6 +138,8 @@ private:
     bool Customised() const;
     /// Asks for a colour starting at `swatch`'s; on OK shows it there and returns it.
     std::optional<QColor> PickColor(QLabel* swatch);
+    /// Asks for a font starting at `start`; on OK shows it in `sample` and returns it.
+    std::optional<TFont> PickFont(QLabel* sample, const TFont& start);
 
     TDAOGrid& grid_;
     /// Holds the working columns. Columns always belong to a grid; this one
