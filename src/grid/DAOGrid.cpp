@@ -77,8 +77,7 @@ void TDAOGrid::setDataSet(DataSet* dataSet) {
     if (dataSet == dataSet_) return;
     for (const auto& connection : dataSetConnections_) disconnect(connection);
     dataSetConnections_.clear();
-    for (int i = 0; i < columns_.Count(); ++i) columns_[i].Bind(nullptr);
-    columns_.DropFieldColumns();
+    ReleaseFields();
     dataSet_ = dataSet;
     if (dataSet) {
         // Connected before the model, so that the columns hold the new
@@ -87,10 +86,7 @@ void TDAOGrid::setDataSet(DataSet* dataSet) {
             connect(dataSet, &DataSet::opened, this, &TDAOGrid::DataSetOpened),
             connect(dataSet, &DataSet::closing, this, &TDAOGrid::DataSetClosing),
             connect(dataSet, &DataSet::afterScroll, this, &TDAOGrid::DataSetScrolled),
-            connect(dataSet, &QObject::destroyed, this, [this] {
-                for (int i = 0; i < columns_.Count(); ++i) columns_[i].Bind(nullptr);
-                columns_.DropFieldColumns();
-            }),
+            connect(dataSet, &QObject::destroyed, this, &TDAOGrid::ReleaseFields),
         };
         if (dataSet->active()) {
             columns_.AddForFields();
@@ -116,13 +112,17 @@ void TDAOGrid::DataSetClosing() {
     // A search or an open editor has nothing left to work on.
     EndIncSearch(true);
     CancelEditor();
-    // The fields go with the rows: no column may keep one.
-    for (int i = 0; i < columns_.Count(); ++i) columns_[i].Bind(nullptr);
-    columns_.DropFieldColumns();
+    ReleaseFields();
     std::fill(titleDown_.begin(), titleDown_.end(), false);
 }
 
 void TDAOGrid::DataSetScrolled() { FollowDataSet(); }
+
+void TDAOGrid::ReleaseFields() {
+    // The fields go with the rows: no column may keep one.
+    for (int i = 0; i < columns_.Count(); ++i) columns_[i].Bind(nullptr);
+    columns_.DropFieldColumns();
+}
 
 void TDAOGrid::BindFields() {
     // Binding gives each TDAOColumn's DisplayFormat to its new field.
@@ -576,9 +576,7 @@ bool TDAOGrid::CanDeleteRow() const {
 }
 
 void TDAOGrid::AppendOrInsert(bool append) {
-    if (append)
-        while (!dataSet_->allFetched())
-            if (dataSet_->fetchMore(DataSet::kBatch) == 0) break;
+    if (append) dataSet_->fetchAll();
     model_->catchUp();
     dataSet_->insertRow(append ? dataSet_->rowCount() : std::max(dataSet_->currentRow(), 0));
     FollowDataSet();

@@ -381,6 +381,8 @@ private:
     void DataSetOpened();
     void DataSetClosing();
     void DataSetScrolled();
+    /// Unbinds every column from its field and drops the columns made for fields.
+    void ReleaseFields();
     void BindFields();
     void FollowDataSet();
 

@@ -3,6 +3,7 @@
 // the bottom of the grid.
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "DAOGrid.h"
@@ -82,7 +83,8 @@ void TDAOGrid::PaintIndicatorRow(QPainter& painter, const QRect& rect, int row) 
 }
 
 void TDAOGrid::PaintCornerArea(QPainter& painter, const QRect& rect) const {
-    const int plain = std::min(TitleHeight(), rect.height());
+    // Measuring the titles costs a text layout per column: only BackOrder needs it.
+    const int plain = backOrder_ ? std::min(TitleHeight(), rect.height()) : rect.height();
     QRect cell(rect.topLeft(), QSize(IndicatorPartWidth(), rect.height()));
     if (cell.width() > 0) {
         PaintCorner(painter, QRect(cell.topLeft(), QSize(cell.width(), plain)));
@@ -141,11 +143,9 @@ void TDAOGrid::FillColumns(int resized) {
     }
     if (scaled.empty()) return;
     const std::vector<int> filled = FillWidths(widths, available, fillStart_++);
-    const bool was = filling_;
-    filling_ = true;
+    const QScopedValueRollback<bool> filling(filling_, true);
     for (std::size_t k = 0; k < scaled.size(); ++k) columns_[scaled[k]].width_ = filled[k];
     ApplyLayout();
-    filling_ = was;
 }
 
 // ---- rows at the bottom
@@ -190,7 +190,7 @@ void TDAOGrid::PaintBackOrderSpace(QPainter& painter, const QRect& space, bool c
 }
 
 void TDAOGrid::PaintTitleRowRest(QPainter& painter, const QRect& rowRect) const {
-    const int plain = TitleHeight();
+    const int plain = backOrder_ ? TitleHeight() : 0;
     if (!backOrder_ || rowRect.height() <= plain) {
         PaintTitleStrip(painter, rowRect);
         return;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -30,19 +31,6 @@ QPixmap TransparentGlyph(QImage image) {
             if ((image.pixel(x, y) & 0xFFFFFF) == (olive & 0xFFFFFF)) image.setPixel(x, y, qRgba(0, 0, 0, 0));
     return QPixmap::fromImage(image);
 }
-
-/// Restores a flag however the work ends.
-class FlagSet {
-public:
-    explicit FlagSet(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~FlagSet() { flag_ = was_; }
-    FlagSet(const FlagSet&) = delete;
-    FlagSet& operator=(const FlagSet&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
 
 /// The grid draws nothing while the data set is re-opened under it (the
 /// data set's controls are switched off), and again afterwards however it ends.
@@ -83,7 +71,7 @@ void TDAOGrid::PaintTitleCell(QPainter& painter, const QRect& cell, int col) con
     // With BackOrder the row is higher than the titles: they keep their
     // height at its top and the rest is the space above the rows.
     QRect title = cell;
-    const int plain = TitleHeight();
+    const int plain = backOrder_ ? TitleHeight() : 0;
     if (backOrder_ && cell.height() > plain) {
         title.setHeight(plain);
         PaintBackOrderSpace(painter, QRect(cell.left(), title.bottom() + 1, cell.width(), cell.height() - plain), true);
@@ -209,7 +197,7 @@ bool TDAOGrid::ReopenWith(QueryDataSet& query, const std::string& sql) {
     const std::string oldSql = query.sql();
     bool done = true;
     {
-        const FlagSet sorting(sorting_);
+        const QScopedValueRollback<bool> sorting(sorting_, true);
         const DrawingHeld held(*this);
         try {
             query.setSql(sql);
@@ -222,9 +210,8 @@ bool TDAOGrid::ReopenWith(QueryDataSet& query, const std::string& sql) {
         // The row at the remembered place, when the result still reaches it
         // (reading no further than that place).
         if (row > 0) {
-            while (query.rowCount() <= row && query.fetchMore(DataSet::kBatch) > 0) {
-            }
-            if (query.bookmarkValid(row)) query.gotoBookmark(row);
+            query.ensureRow(row);
+            query.gotoBookmark(row);
         }
         if (col >= 0 && col < columns_.Count() && !isColumnHidden(col)) MoveToColumn(col);
         horizontalScrollBar()->setValue(scrolled);

@@ -84,16 +84,12 @@ std::vector<FieldValue> UnpackRow(const std::string& row, std::size_t fieldCount
     return values;
 }
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    return QString::compare(ToQString(a), ToQString(b), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 // --- DataField -------------------------------------------------------------
 
 DataField::DataField(DataSet& dataSet, std::size_t index, FieldDef def)
-    : dataSet_(&dataSet), index_(index), def_(std::move(def)) {}
+    : dataSet_(&dataSet), index_(index), def_(std::move(def)), name_(ToQString(def_.name)) {}
 
 Qt::Alignment DataField::alignment() const {
     if (alignment_) return *alignment_;
@@ -187,7 +183,6 @@ void DataSet::open() {
         close();
         throw;
     }
-    atBof_ = true;
     atEof_ = rows_.empty();
     emit opened();
     if (!rows_.empty()) setCurrent(0);
@@ -203,12 +198,13 @@ void DataSet::close() {
     fields_.clear();
     current_ = -1;
     drawn_.reset();
-    atBof_ = atEof_ = true;
+    atEof_ = true;
 }
 
 DataField* DataSet::findField(const std::string& name) const {
+    const QString wanted = ToQString(name);
     for (const auto& field : fields_)
-        if (SameNameIgnoringCase(field->fieldName(), name)) return field.get();
+        if (field->name().compare(wanted, Qt::CaseInsensitive) == 0) return field.get();
     return nullptr;
 }
 
@@ -266,26 +262,28 @@ void DataSet::moveTo(int row) {
     if (!active_) return;
     ensureRow(row);
     if (rows_.empty()) {
-        atBof_ = atEof_ = true;
+        atEof_ = true;
         return;
     }
-    atBof_ = row < 0;
     atEof_ = row >= rowCount();
     setCurrent(std::clamp(row, 0, rowCount() - 1));
 }
 
 void DataSet::first() { moveTo(0); }
 
-void DataSet::last() {
-    if (!active_) return;
+void DataSet::fetchAll() {
     while (fetchMore(kBatch * 16) > 0) {
     }
+}
+
+void DataSet::last() {
+    if (!active_) return;
+    fetchAll();
     moveTo(rowCount() - 1);
 }
 
 void DataSet::next() { moveTo(current_ + 1); }
 
-void DataSet::prior() { moveTo(current_ - 1); }
 
 FieldValue DataSet::valueAt(int row, std::size_t field) const {
     if (row < 0 || row >= rowCount() || field >= fields_.size()) return {};

@@ -29,6 +29,8 @@ public:
     DataField(DataSet& dataSet, std::size_t index, FieldDef def);
 
     const std::string& fieldName() const { return def_.name; }
+    /// The name as a Qt string, for lookups that ignore case.
+    const QString& name() const { return name_; }
     FieldType dataType() const { return def_.type; }
     unsigned size() const { return def_.size; }
     std::size_t index() const { return index_; }
@@ -62,6 +64,7 @@ private:
     DataSet* dataSet_;
     std::size_t index_;
     FieldDef def_;
+    QString name_;
     QString displayFormat_;
     std::optional<Qt::Alignment> alignment_;
 };
@@ -95,13 +98,16 @@ public:
     bool allFetched() const { return !active_ || exhausted_; }
     /// Reads up to `count` further rows; returns how many came.
     int fetchMore(int count);
+    /// Reads rows until `row` is read or the source ends.
+    void ensureRow(int row);
+    /// Reads every row that is left.
+    void fetchAll();
     static constexpr int kBatch = 64;
 
     /// Current row, -1 when the data set is closed or empty.
     int currentRow() const { return current_; }
     int recNo() const { return current_ + 1; }
     bool isEmpty() const { return rows_.empty(); }
-    bool bof() const { return atBof_; }
     bool eof() const { return atEof_; }
     /// Moves the current row (reading further rows as needed); emits
     /// afterScroll() when the row changes. A row past the end stops on the
@@ -110,7 +116,6 @@ public:
     void first();
     void last();
     void next();
-    void prior();
 
     /// The value of `field` in `row`, without moving.
     FieldValue valueAt(int row, std::size_t field) const;
@@ -171,12 +176,10 @@ protected:
 
 private:
     void setCurrent(int row);
-    void ensureRow(int row);
 
     bool active_ = false;
     bool exhausted_ = false;
     bool fetching_ = false;
-    bool atBof_ = true;
     bool atEof_ = true;
     int current_ = -1;
     std::optional<int> drawn_;
@@ -193,7 +196,6 @@ class QueryDataSet : public DataSet {
 public:
     QueryDataSet(Database& database, Transaction& transaction, QObject* parent = nullptr);
 
-    Query& query() { return query_; }
     /// Closes the data set and replaces the statement.
     void setSql(const std::string& sql);
     const std::string& sql() const { return query_.sql(); }

@@ -213,14 +213,13 @@ void GridModel::ChangeColumns(ColumnChange change, int first, int last, int to,
         endRemoveColumns();
         break;
     case ColumnChange::Move:
+    {
         // Qt counts the destination before the move; moving right means "before to + 1".
-        if (first == to || !beginMoveColumns({}, first, first, {}, to > first ? to + 1 : to)) {
-            apply();
-            break;
-        }
+        const bool moved = first != to && beginMoveColumns({}, first, first, {}, to > first ? to + 1 : to);
         apply();
-        endMoveColumns();
+        if (moved) endMoveColumns();
         break;
+    }
     case ColumnChange::Reset:
         beginResetModel();
         apply();

@@ -27,7 +27,6 @@ public:
 
     /// Shows `dataSet` (null: none). Resets the model.
     void setDataSet(DataSet* dataSet);
-    DataSet* dataSet() const { return dataSet_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

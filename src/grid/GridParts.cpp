@@ -6,7 +6,6 @@
 #include <QToolTip>
 
 #include "DAOGrid.h"
-#include "Messages.h"
 
 namespace kavlora {
 
@@ -46,18 +45,11 @@ void GridTitleRow::mouseReleaseEvent(QMouseEvent* event) {
 
 bool GridTitleRow::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(event);
-    auto* help = static_cast<QHelpEvent*>(event);
-    const int col = logicalIndexAt(help->pos());
-    QString hint;
-    Guarded([&] { hint = grid_.TitleHintAt(col); });
-    if (hint.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-        return true;
-    }
-    const QRect cell(sectionViewportPosition(col), 0, sectionSize(col), viewport()->height());
-    QToolTip::showText(viewport()->mapToGlobal(cell.topLeft()), hint, viewport(), cell);
-    return true;
+    return AnswerHintEvent(event, viewport(), [this](QPoint pos, QRect& cell) {
+        const int col = logicalIndexAt(pos);
+        cell = QRect(sectionViewportPosition(col), 0, sectionSize(col), viewport()->height());
+        return grid_.TitleHintAt(col);
+    });
 }
 
 GridIndicator::GridIndicator(TDAOGrid& grid) : QHeaderView(Qt::Vertical, &grid), grid_(grid) {
