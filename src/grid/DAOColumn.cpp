@@ -21,9 +21,13 @@ int TColumn::Index() const {
 
 void TColumn::setFieldName(const QString& name) {
     fieldName_ = name;
-    DataSet* dataSet = grid_->dataSet();
-    Bind(dataSet && dataSet->active() ? dataSet->findField(FromQString(name)) : nullptr);
+    BindToGridField();
     Changed(true);
+}
+
+void TColumn::BindToGridField() {
+    const DataSet* dataSet = grid_->dataSet();
+    Bind(dataSet && dataSet->active() ? dataSet->findField(FromQString(fieldName_)) : nullptr);
 }
 
 QString TColumn::TitleCaption() const { return titleCaption_.value_or(fieldName_); }
@@ -89,8 +93,7 @@ void TColumn::setVisible(bool visible) {
 void TColumn::Assign(const TColumn& source) {
     if (&source == this) return;
     fieldName_ = source.fieldName_;
-    DataSet* dataSet = grid_->dataSet();
-    Bind(dataSet && dataSet->active() ? dataSet->findField(FromQString(fieldName_)) : nullptr);
+    BindToGridField();
     titleAlignment_ = source.titleAlignment_;
     titleFont_ = source.titleFont_;
     titleColor_ = source.titleColor_;

@@ -46,7 +46,6 @@ public:
     TColumn(const TColumn&) = delete;
     TColumn& operator=(const TColumn&) = delete;
 
-    TDAOGrid& Grid() const { return *grid_; }
     /// Position in the grid's column collection (0-based, display order).
     int Index() const;
 
@@ -75,7 +74,6 @@ public:
     /// else the grid's default for the field.
     int Width() const;
     void setWidth(int width);
-    bool WidthAssigned() const { return width_.has_value(); }
     /// The set alignment, else the field's, else left.
     Qt::Alignment Alignment() const;
     void setAlignment(Qt::Alignment alignment);
@@ -105,6 +103,8 @@ private:
     friend class TDAOGridColumns;
     friend class TDAOGrid;
     void Bind(DataField* field);
+    /// Binds to the field of the grid's open data set named FieldName (none when closed).
+    void BindToGridField();
 
     TDAOGrid* grid_;
     QString fieldName_;

@@ -126,10 +126,7 @@ void TDAOGrid::ReleaseFields() {
 
 void TDAOGrid::BindFields() {
     // Binding gives each TDAOColumn's DisplayFormat to its new field.
-    for (int i = 0; i < columns_.Count(); ++i) {
-        TColumn& column = columns_[i];
-        column.Bind(dataSet_ ? dataSet_->findField(FromQString(column.FieldName())) : nullptr);
-    }
+    for (int i = 0; i < columns_.Count(); ++i) columns_[i].BindToGridField();
     model_->columnsChanged();
 }
 

@@ -7,9 +7,6 @@ namespace kavlora {
 
 namespace {
 
-const QChar kDecimal = QLatin1Char(',');
-const QChar kThousands = QLatin1Char('.');
-
 /// One section of a numeric pattern taken apart.
 struct NumberPattern {
     QString prefix;
@@ -54,16 +51,6 @@ NumberPattern ParseNumberPattern(const QString& section) {
     return pattern;
 }
 
-QString Group(const QString& digits) {
-    QString grouped;
-    const int count = static_cast<int>(digits.size());
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && (count - i) % 3 == 0) grouped.append(kThousands);
-        grouped.append(digits[i]);
-    }
-    return grouped;
-}
-
 QString FormatMagnitude(const NumberPattern& pattern, double magnitude) {
     QString fixed = QString::number(magnitude, 'f', pattern.decimalsMax);
     QString integer = fixed.section(QLatin1Char('.'), 0, 0);
@@ -71,9 +58,9 @@ QString FormatMagnitude(const NumberPattern& pattern, double magnitude) {
     while (decimals.size() > pattern.decimalsMin && decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
     if (integer == QLatin1String("0") && pattern.integerZeros == 0) integer.clear();
     while (integer.size() < pattern.integerZeros) integer.prepend(QLatin1Char('0'));
-    if (pattern.grouping) integer = Group(integer);
+    if (pattern.grouping) integer = GroupDigits(integer);
     QString text = pattern.prefix + integer;
-    if (!decimals.isEmpty()) text += kDecimal + decimals;
+    if (!decimals.isEmpty()) text += kDecimalComma + decimals;
     return text + pattern.suffix;
 }
 
@@ -99,6 +86,16 @@ DateTimeParts Split(DateValue value) {
 
 }  // namespace
 
+QString GroupDigits(const QString& digits) {
+    QString grouped;
+    const int count = static_cast<int>(digits.size());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && (count - i) % 3 == 0) grouped.append(kThousandsPoint);
+        grouped.append(digits[i]);
+    }
+    return grouped;
+}
+
 QString FormatFloat(const QString& pattern, double value) {
     if (!std::isfinite(value)) return FloatText(value);
     const QStringList sections = pattern.split(QLatin1Char(';'));
@@ -122,7 +119,7 @@ QString FloatText(double value) {
         const int power = text.mid(exponent + 1).toInt();
         text = mantissa + QLatin1Char('E') + QString::number(power);
     }
-    return text.replace(QLatin1Char('.'), kDecimal);
+    return text.replace(QLatin1Char('.'), kDecimalComma);
 }
 
 QString DateTimeText(DateValue value) {

@@ -9,6 +9,12 @@ namespace kavlora {
 // How the grid writes values, always with the Turkish conventions: decimal
 // comma, "." between thousands, dates day.month.year.
 
+inline const QChar kDecimalComma = QLatin1Char(',');
+inline const QChar kThousandsPoint = QLatin1Char('.');
+
+/// `digits` with a "." before every group of three from the right: "1234567" gives "1.234.567".
+QString GroupDigits(const QString& digits);
+
 /// `value` by a numeric display pattern: "0" a digit always written, "#" a
 /// digit written when significant, "." the decimal point, "," anywhere before
 /// it thousands grouping; other characters are copied. ",0.00" writes 1234.5

@@ -1,10 +1,9 @@
 #include "GridInputRules.h"
 
+#include "DisplayFormat.h"
+
 namespace kavlora {
 namespace {
-
-const QChar kDecimal = QLatin1Char(',');
-const QChar kThousands = QLatin1Char('.');
 
 bool IsSign(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('+'); }
 
@@ -15,7 +14,7 @@ bool SearchFieldAccepts(InputKind kind, QChar c) {
     case InputKind::Text:
         return c.isPrint();
     case InputKind::Number:
-        return c.isDigit() || IsSign(c) || c == kDecimal || c == kThousands;
+        return c.isDigit() || IsSign(c) || c == kDecimalComma || c == kThousandsPoint;
     case InputKind::Date:
         return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(':') || c == QLatin1Char(' ');
     }
@@ -37,7 +36,7 @@ QString ReduceNumericInput(const QString& text) {
             reduced += c;
         else if (c.isDigit())
             reduced += c;
-        else if (c == kDecimal && !decimalSeen) {
+        else if (c == kDecimalComma && !decimalSeen) {
             reduced += c;
             decimalSeen = true;
         }
@@ -57,19 +56,14 @@ DateInput DateInputText(const QString& text) {
 
 QString GroupThousands(const QString& text) {
     QString plain = text;
-    plain.remove(kThousands);
+    plain.remove(kThousandsPoint);
     // Only the integer part is grouped: the digits before the decimal comma.
-    const qsizetype decimal = plain.contains(kDecimal) ? plain.indexOf(kDecimal) : plain.size();
+    const qsizetype decimal = plain.contains(kDecimalComma) ? plain.indexOf(kDecimalComma) : plain.size();
     qsizetype start = 0;
     while (start < decimal && !plain[start].isDigit()) ++start;
     qsizetype end = start;
     while (end < decimal && plain[end].isDigit()) ++end;
-    QString grouped = plain.left(start);
-    for (qsizetype i = start; i < end; ++i) {
-        if (i > start && (end - i) % 3 == 0) grouped += kThousands;
-        grouped += plain[i];
-    }
-    return grouped + plain.mid(end);
+    return plain.left(start) + GroupDigits(plain.mid(start, end - start)) + plain.mid(end);
 }
 
 }  // namespace kavlora

@@ -143,8 +143,9 @@ void SetSwatch(QLabel* swatch, const QColor& color) {
 
 QColor SwatchColor(const QLabel* swatch) { return swatch->palette().color(QPalette::Window); }
 
-/// While alive: the grid's MultiCaption off and its drawing held back, so
-/// writing the columns back lays out and redraws once, at the end.
+/// While alive: the grid's MultiCaption off, so that each column written back
+/// lays the titles out without wrapping them, and its drawing held back, so
+/// that it redraws once, at the end.
 class ColumnsUpdate {
 public:
     explicit ColumnsUpdate(TDAOGrid& grid)
@@ -299,6 +300,10 @@ TDAOColumn* TGridOptBox::Selected() const {
 
 bool TGridOptBox::Customised() const { return !grid_.Columns().FromFields(); }
 
+TFont TGridOptBox::EditorTitleFont(const TColumn& column) const {
+    return Customised() && column.TitleFontAssigned() ? column.TitleFont() : grid_.Font();
+}
+
 TColumn* TGridOptBox::FindGridColumn(const QString& fieldName) const {
     return grid_.Columns().FindByField(fieldName);
 }
@@ -318,7 +323,6 @@ void TGridOptBox::LoadColumns(bool initial) {
         const TDAOGridColumns& columns = grid_.Columns();
         for (int i = 0; i < columns.Count(); ++i) work.Add().Assign(columns[i]);
 
-        const bool customised = Customised();
         for (int i = 0; i < work.Count(); ++i) {
             TDAOColumn& column = WorkingColumn(i);
             auto* item = new QListWidgetItem(column.TitleCaption(), ColumnBox);
@@ -327,8 +331,7 @@ void TGridOptBox::LoadColumns(bool initial) {
             if (initial && gridColumn) {
                 // Assign also brings the data font when the grid column has one of its own.
                 column.Assign(*gridColumn);
-                column.setTitleFont(customised && gridColumn->TitleFontAssigned() ? gridColumn->TitleFont()
-                                                                                   : grid_.Font());
+                column.setTitleFont(EditorTitleFont(*gridColumn));
             }
             item->setCheckState(gridColumn && gridColumn->Visible() ? Qt::Checked : Qt::Unchecked);
         }
@@ -344,7 +347,6 @@ void TGridOptBox::ColumnBoxClick() {
     TitleCaption->setText(column->TitleCaption());
     ShowFontSample(Columntitlefont, column->TitleFont());
     ShowFontSample(ColumnBodyFont, column->Font());
-    FooterFontBtn->setEnabled(true);  // the working columns are all TDAOColumn
     ShowFontSample(FooterFontPanel, column->FooterFont());
     SetSwatch(staTitleColor, column->TitleColor());
     SetSwatch(staDataColor, column->Color());
@@ -402,8 +404,7 @@ std::optional<TFont> TGridOptBox::PickFont(QLabel* sample, const TFont& start) {
 void TGridOptBox::TitleFontBtnClick() {
     TDAOColumn* column = Selected();
     if (!column) return;
-    const TFont start = Customised() && column->TitleFontAssigned() ? column->TitleFont() : grid_.Font();
-    if (const auto font = PickFont(Columntitlefont, start)) column->setTitleFont(*font);
+    if (const auto font = PickFont(Columntitlefont, EditorTitleFont(*column))) column->setTitleFont(*font);
 }
 
 void TGridOptBox::DataFontBtnClick() {
@@ -486,17 +487,16 @@ void TGridOptBox::DefaultBtnClick() {
 }
 
 void TGridOptBox::OkBtnClick() {
+    bool anyChecked = false;
+    for (int i = 0; i < ColumnBox->count() && !anyChecked; ++i)
+        anyChecked = ColumnBox->item(i)->checkState() == Qt::Checked;
+    if (!anyChecked) {
+        // The dialog stays open with every edit; the grid is untouched.
+        ShowMessageText(Cp("En Az 1 Kolon Seçmeniz Gerekmektedir."));
+        return;
+    }
     {
         const ColumnsUpdate update(grid_);
-        bool anyChecked = false;
-        for (int i = 0; i < ColumnBox->count() && !anyChecked; ++i)
-            anyChecked = ColumnBox->item(i)->checkState() == Qt::Checked;
-        if (!anyChecked) {
-            // The dialog stays open with every edit; the grid is untouched.
-            ShowMessageText(Cp("En Az 1 Kolon Seçmeniz Gerekmektedir."));
-            return;
-        }
-
         const bool customised = Customised();
         for (int i = 0; i < WorkingCount(); ++i) {
             const TDAOColumn& column = WorkingColumn(i);
@@ -511,7 +511,7 @@ void TGridOptBox::OkBtnClick() {
                 grid_.Columns().Add().Assign(column);
             }
             if (gridColumn) {
-                gridColumn->setTitleFont(customised && column.TitleFontAssigned() ? column.TitleFont() : grid_.Font());
+                gridColumn->setTitleFont(EditorTitleFont(column));
                 if (customised && column.FontAssigned()) gridColumn->setFont(column.Font());
             }
         }

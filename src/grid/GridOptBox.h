@@ -57,7 +57,6 @@ public:
     /// working copy is loaded from the grid (LoadColumns(true)).
     void Start();
 
-    TDAOGrid& Grid() const { return grid_; }
     /// The working copy, one column per grid column in the grid's order
     /// (after LoadColumns). `index` must be in 0..WorkingCount()-1.
     int WorkingCount() const;
@@ -136,6 +135,8 @@ private:
     /// The working column of the selected item; null while none is selected.
     TDAOColumn* Selected() const;
     bool Customised() const;
+    /// The title font the editor gives `column`: its own when customised, else the grid's font.
+    TFont EditorTitleFont(const TColumn& column) const;
     /// Asks for a colour starting at `swatch`'s; on OK shows it there and returns it.
     std::optional<QColor> PickColor(QLabel* swatch);
     /// Asks for a font starting at `start`; on OK shows it in `sample` and returns it.

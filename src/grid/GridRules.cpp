@@ -75,10 +75,7 @@ int FitColumnWidth(std::span<const int> textWidths, int titleWidth) {
 }
 
 int ScrollLeftTarget(std::span<const int> widths, int leftColumn) {
-    for (int column = std::min<int>(leftColumn, static_cast<int>(widths.size())) - 1; column >= 0;
-         --column)
-        if (widths[static_cast<std::size_t>(column)] > 0) return column;
-    return leftColumn;
+    return LeftColumnTarget(widths, 0, leftColumn);
 }
 
 int ScrollRightTarget(std::span<const int> widths, int leftColumn, int viewportWidth) {
@@ -87,9 +84,7 @@ int ScrollRightTarget(std::span<const int> widths, int leftColumn, int viewportW
     int rest = 0;
     for (int column = leftColumn; column < count; ++column) rest += widths[static_cast<std::size_t>(column)];
     if (rest <= viewportWidth) return leftColumn;
-    for (int column = leftColumn + 1; column < count; ++column)
-        if (widths[static_cast<std::size_t>(column)] > 0) return column;
-    return leftColumn;
+    return HomeColumnTarget(widths, leftColumn + 1, leftColumn);
 }
 
 int HomeColumnTarget(std::span<const int> widths, int fixedCols, int current) {

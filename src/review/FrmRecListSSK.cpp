@@ -304,7 +304,9 @@ void TFrmRecListSSK::RefreshList() {
         default: break;
     }
     QREC.open();
-    QRECAfterScroll();
+    // Opening on a first row has read its drug lines already (after-scroll);
+    // an empty list still has to empty the lower grid.
+    if (QREC.recNo() <= 0) QRECAfterScroll();
 }
 
 void TFrmRecListSSK::QRECAfterScroll() {
@@ -336,7 +338,6 @@ void TFrmRecListSSK::DeletePrescription(std::int64_t kayno) {
     ExecChecked(QDEL, Cp("Reçete İlaç Bilgileri Silinemedi"), true, true);
     CommitIfActive(&IBTRLIST);
     RefreshList();
-    if (QREC.recNo() <= 0) QRECAfterScroll();
 }
 
 void TFrmRecListSSK::closeEvent(QCloseEvent* event) {

@@ -145,7 +145,7 @@ TEST_F(ColumnEditorTest, TamamWithNoColumnCheckedIsRefusedAndLosesNothing) {
     QTest::mouseClick(box->OkBtn, Qt::LeftButton);
 
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, testing::Cp("En Az 1 Kolon Seçmeniz Gerekmektedir."));
+    EXPECT_EQ(messages.boxes[0].text, Cp("En Az 1 Kolon Seçmeniz Gerekmektedir."));
     EXPECT_EQ(messages.boxes[0].icon, MessageIcon::None);
     EXPECT_TRUE(box->isVisible());
     EXPECT_NE(box->result(), QDialog::Accepted);

@@ -11,7 +11,6 @@ namespace kavlora {
 namespace {
 
 using testing::BeepCounter;
-using testing::Cp;
 
 std::unique_ptr<MemoryDataSet> Names() {
     std::vector<std::vector<FieldValue>> rows;

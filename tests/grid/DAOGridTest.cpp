@@ -216,7 +216,7 @@ TEST_F(DAOGridTest, WithoutColumnsEveryFieldGetsOneWhileOpen) {
 TEST_F(DAOGridTest, TextOnePixelTooWideGetsTheEllipsisAndAHint) {
     const QString text = QString::fromUtf8("Hasta Adı Soyadı");
     grid.AddColumn(ColumnSetup(QStringLiteral("NAME")));
-    ShowRows(Texts({testing::Cp("Hasta Adı Soyadı")}));
+    ShowRows(Texts({Cp("Hasta Adı Soyadı")}));
     const int textWidth = QFontMetrics(grid.Columns()[0].Font()).horizontalAdvance(text);
 
     struct Case {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Conversions.h"
 #include "DAOGrid.h"
 #include "DataSet.h"
 #include "QtText.h"
@@ -29,9 +30,6 @@ inline FieldValue NumberValue(double number) {
     value.number = number;
     return value;
 }
-
-/// Code page 1254 bytes of UTF-8 source text.
-inline std::string Cp(const char* utf8) { return FromQString(QString::fromUtf8(utf8)); }
 
 /// NAME (text 40), AMOUNT (double), NOTE (text 80): row i is "Row i",
 /// i × 1000.5, and "Note i", with NOTE null in every third row.

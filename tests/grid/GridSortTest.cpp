@@ -14,7 +14,6 @@
 namespace kavlora {
 namespace {
 
-using testing::Cp;
 
 constexpr const char* kList = "SELECT KAYNO, HASTAADSOYAD, NETTUTAR FROM RECETE\r\nWHERE (KURUM = 1)\r\nORDER BY KAYNO";
 
