@@ -10,8 +10,9 @@ namespace kavlora {
 DatabaseLocation ReadDatabaseLocation(const std::string& argument) {
     const QSettings system(QSettings::SystemScope, QStringLiteral("ZENTRIVO"), QStringLiteral("ECZANE"));
     DatabaseLocation location;
-    location.databaseSetting = FromQString(system.value(QStringLiteral("Database")).toString());
-    location.serverName = FromQString(system.value(QStringLiteral("Servername")).toString());
+    // Locations are file-system and host names: UTF-8 bytes, as the client takes them.
+    location.databaseSetting = system.value(QStringLiteral("Database")).toString().toStdString();
+    location.serverName = system.value(QStringLiteral("Servername")).toString().toStdString();
     location.argument = argument;
     return location;
 }

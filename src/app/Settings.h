@@ -10,7 +10,8 @@ namespace kavlora {
 /// The database location: "Database" and "Servername" of the system-wide
 /// settings ZENTRIVO/ECZANE (read, never written; the registry key
 /// HKEY_LOCAL_MACHINE\Software\ZENTRIVO\ECZANE on Windows) and the
-/// command-line argument (code page 1254; empty when none).
+/// command-line argument (UTF-8 bytes as the file system has them; empty
+/// when none).
 DatabaseLocation ReadDatabaseLocation(const std::string& argument);
 
 /// The database user of the user settings Kavlora/Kavlora, key

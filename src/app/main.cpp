@@ -10,7 +10,6 @@
 #include "Errors.h"
 #include "FrmMenu.h"
 #include "MessageBoxSink.h"
-#include "QtText.h"
 #include "SetPassword.h"
 #include "Settings.h"
 
@@ -44,9 +43,8 @@ int main(int argc, char** argv) {
         kavlora::GuardedApplication app(argc, argv);
         QApplication::setApplicationDisplayName(QString::fromUtf8("Kavlora Programı"));
         kavlora::SetMessageSink(kavlora::ShowQtMessageBox);
-        const std::string argument =
-            kavlora::FromQString(QString::fromLocal8Bit(commandLine.databaseArgument));
-        kavlora::Guarded([&] { RunMainWindow(argument); });
+        // A location is the file system's bytes and reaches the client unchanged.
+        kavlora::Guarded([&] { RunMainWindow(commandLine.databaseArgument); });
         kavlora::SetMessageSink(nullptr);  // no boxes once the application is gone
     }
     kavlora::ShutdownDatabaseClient();

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "DrugLines.h"
+#include "Errors.h"
 #include "PrescriptionList.h"
 #include "StoreRoutines.h"
 #include "TextRoutines.h"
@@ -47,6 +48,11 @@ const char* const kPrintHeading = "<TD class=printHeading>";
 const char* const kCellEnd = "</TD>";
 const char* const kRowEnd = "</TD></TR>";
 const char* const kTotals = "<TD align=left>GENEL TOPLAM</TD>";
+
+/// The lines that name a prescription in a failure message.
+std::string PrescriptionNamed(const std::string& patientName, const std::string& transactionNo) {
+    return Cp("\rHasta Adı : ") + patientName + "\r" + Cp("İşlem No  : ") + transactionNo;
+}
 
 }  // namespace
 
@@ -140,8 +146,37 @@ void PageCapture::HandleSavedPage() {
 
 void PageCapture::StoreSavedPrescription() {
     if (RXHAR.recordCount() == 0) return;
-    PrepareTransaction(IBTR);
     const SavedHeader header = ReadSavedHeader(MemoMain);
+    const std::string transactionNo = header.transactionNo();
+    StoreOrReport(Cp("Reçete Kaydedilemedi") + PrescriptionNamed(header.patientName, transactionNo),
+                  [&] { InsertSavedPrescription(header); });
+    if (notice_) {
+        notice_(prescriptionKind,
+                Cp("Reçete Kaydedildi\r\rHasta Adı : ") + header.patientName + "\r" +
+                    Cp("Reç.Tarihi: ") + FormatShortDate(TextToDate(header.prescriptionDate)) +
+                    "\r" + Cp("İşlem No  : ") + transactionNo);
+    }
+}
+
+void PageCapture::StoreOrReport(const std::string& failureText, const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const DatabaseError& error) {
+        // Nothing of a prescription the user was told about may be committed
+        // later with the next one.
+        if (IBTR.active()) {
+            try {
+                IBTR.rollbackRetaining();
+            } catch (const DatabaseError&) {
+            }
+        }
+        ShowStoreFailure(failureText, error.what());
+        throw SilentAbort();
+    }
+}
+
+void PageCapture::InsertSavedPrescription(const SavedHeader& header) {
+    PrepareTransaction(IBTR);
     const std::string doctorName = TextAfterFirstBlank(header.doctor).substr(0, 50);
     const std::string transactionNo = header.transactionNo();
     const std::int64_t kayno = GeneratorValue(generatorQuery_, "RECETE", 1);
@@ -186,13 +221,6 @@ void PageCapture::StoreSavedPrescription() {
         ExecChecked(QINS, Cp("Reçete İlaç Detayı Kaydedilemedi"), true, true);
     }
     CommitIfActive(&IBTR);
-
-    if (notice_) {
-        notice_(prescriptionKind,
-                Cp("Reçete Kaydedildi\r\rHasta Adı : ") + header.patientName + "\r" +
-                    Cp("Reç.Tarihi: ") + FormatShortDate(TextToDate(header.prescriptionDate)) +
-                    "\r" + Cp("İşlem No  : ") + transactionNo);
-    }
 }
 
 void PageCapture::FindDeletedPrescription(MemTable& before, MemTable& after) {
@@ -215,6 +243,17 @@ void PageCapture::FindDeletedPrescription(MemTable& before, MemTable& after) {
 void PageCapture::StoreDeletedPrescription(const std::string& prescriptionNo,
                                            const std::string& patientName, const std::string& cardNo,
                                            DateValue prescriptionDate) {
+    StoreOrReport(Cp("Silinen Reçete Bilgisi Kaydedilemedi") + PrescriptionNamed(patientName, prescriptionNo),
+                  [&] { InsertDeletion(prescriptionNo, patientName, cardNo, prescriptionDate); });
+    if (notice_) {
+        notice_(prescriptionKind, Cp("Reçete Silindi\r\rHasta Adı : ") + patientName + "\r" +
+                                      Cp("Reç.Tarihi: ") + FormatShortDate(prescriptionDate) + "\r" +
+                                      Cp("İşlem No  : ") + prescriptionNo);
+    }
+}
+
+void PageCapture::InsertDeletion(const std::string& prescriptionNo, const std::string& patientName,
+                                 const std::string& cardNo, DateValue prescriptionDate) {
     PrepareTransaction(IBTR);
     QINS.close();
     QINS.setSql(kInsertDeletion);
@@ -228,11 +267,6 @@ void PageCapture::StoreDeletedPrescription(const std::string& prescriptionNo,
     QINS.paramByName("SIL").setText("E");
     ExecChecked(QINS, Cp("Silinen Reçete Bilgisi Kaydedilemedi"), true, true);
     CommitIfActive(&IBTR);
-    if (notice_) {
-        notice_(prescriptionKind, Cp("Reçete Silindi\r\rHasta Adı : ") + patientName + "\r" +
-                                      Cp("Reç.Tarihi: ") + FormatShortDate(prescriptionDate) + "\r" +
-                                      Cp("İşlem No  : ") + prescriptionNo);
-    }
 }
 
 }  // namespace kavlora

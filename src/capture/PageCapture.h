@@ -11,6 +11,8 @@
 
 namespace kavlora {
 
+struct SavedHeader;
+
 /// Announces a stored prescription: the window's kind and the notice text
 /// (code page 1254, "\r" line breaks).
 using RecordNotice = std::function<void(PrescriptionKind kind, const std::string& text)>;
@@ -53,6 +55,14 @@ public:
 
 private:
     void HandleSavedPage();
+    /// Runs one capture's writes. A database failure outside the checked
+    /// inserts (the attachment lost, a refused commit) undoes what they
+    /// wrote, tells the user failureText with the database's message and
+    /// ends the capture with SilentAbort, as a failed insert does.
+    void StoreOrReport(const std::string& failureText, const std::function<void()>& write);
+    void InsertSavedPrescription(const SavedHeader& header);
+    void InsertDeletion(const std::string& prescriptionNo, const std::string& patientName,
+                        const std::string& cardNo, DateValue prescriptionDate);
 
     Query& generatorQuery_;
     RecordNotice notice_;

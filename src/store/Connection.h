@@ -9,7 +9,8 @@ class Transaction;
 
 /// Where the database is, as the pharmacy's settings give it: the values
 /// "Database" and "Servername" of the system settings and the first
-/// command-line argument (each empty when missing).
+/// command-line argument (each empty when missing). Values are the file
+/// system's bytes (UTF-8), handed to the client unchanged.
 struct DatabaseLocation {
     std::string databaseSetting;
     std::string serverName;

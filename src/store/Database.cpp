@@ -10,6 +10,8 @@
 #include <firebird/Interface.h>
 
 #include "Errors.h"
+#include "LocalEngine.h"
+#include "TextCodec.h"
 
 using namespace Firebird;
 
@@ -39,11 +41,31 @@ private:
     ThrowStatusWrapper wrapper_;
 };
 
+/// Well-formed UTF-8 with at least one character beyond ASCII. Code page 1254
+/// text is almost never so: its letters are single bytes above 127.
+bool IsUtf8WithLetters(const std::string& text) {
+    bool beyondAscii = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        beyondAscii = beyondAscii || length > 1;
+        i += length;
+    }
+    return beyondAscii;
+}
+
 DatabaseError ToDatabaseError(const FbException& exception) {
     char text[2048] = {};
     Master()->getUtilInterface()->formatStatus(text, sizeof text, exception.getStatus());
     std::string message(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+    // The client quotes file names as it got them: UTF-8 bytes. The rest of
+    // the program reads messages as code page 1254.
+    if (IsUtf8WithLetters(message)) message = Utf8ToCp1254(message);
     const intptr_t* errors = exception.getStatus()->getErrors();
     const long code = errors[0] == isc_arg_gds ? static_cast<long>(errors[1]) : 0;
     return DatabaseError(message, code);
@@ -111,9 +133,47 @@ Database::Database() = default;
 
 Database::~Database() { close(); }
 
-IAttachment* Database::attachment() const {
+IAttachment* Database::attachment() {
+    if (lost_) {
+        attach(params_, false);
+        if (defaultTransaction_) defaultTransaction_->start();
+    }
     if (!attachment_) throw DatabaseError("Database is not connected");
     return attachment_;
+}
+
+bool Database::IsConnectionLost(long code) {
+    switch (code) {
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_lost_db_connection:
+        case isc_conn_lost:
+        case isc_att_shutdown:
+        case isc_shutdown:
+        case isc_bad_db_handle:
+            return true;
+        default:
+            return false;
+    }
+}
+
+template <class Call>
+decltype(auto) Database::call(Call&& clientCall) {
+    try {
+        return Guarded(std::forward<Call>(clientCall));
+    } catch (const DatabaseError& error) {
+        if (IsConnectionLost(error.code())) dropLostAttachment();
+        throw;
+    }
+}
+
+void Database::dropLostAttachment() {
+    for (Query* query : queries_) query->freeStatement();
+    for (Transaction* transaction : transactions_) transaction->forget();
+    if (attachment_) attachment_->release();
+    attachment_ = nullptr;
+    lost_ = true;
 }
 
 void Database::open(const ConnectionParams& params) { attach(params, false); }
@@ -122,36 +182,54 @@ void Database::create(const ConnectionParams& params) { attach(params, true); }
 
 void Database::attach(const ConnectionParams& params, bool create) {
     if (attachment_) close();
-    attachment_ = Guarded([&](ThrowStatusWrapper* status) {
-        IXpbBuilder* dpb =
-            Master()->getUtilInterface()->getXpbBuilder(status, IXpbBuilder::DPB, nullptr, 0);
-        IProvider* provider = Master()->getDispatcher();
-        try {
-            dpb->insertString(status, isc_dpb_user_name, params.userName.c_str());
-            if (!params.password.empty())
-                dpb->insertString(status, isc_dpb_password, params.password.c_str());
-            dpb->insertString(status, isc_dpb_lc_ctype, "WIN1254");
-            dpb->insertInt(status, isc_dpb_sweep_interval, 20000);
-            dpb->insertInt(status, isc_dpb_force_write, 1);
-            dpb->insertInt(status, isc_dpb_sql_dialect, kDialect);
-            if (create) {
-                dpb->insertString(status, isc_dpb_set_db_charset, "WIN1254");
-                dpb->insertInt(status, isc_dpb_page_size, 8192);
+    PrepareDatabaseClient(params.databaseName);
+    // Sweep interval and forced writes are settings of the database that only
+    // its owner, SYSDBA or an administrator may change: a new database gets
+    // them, and an attachment asks for them again in case another program
+    // made the database, unless the user may not.
+    auto attempt = [&](bool databaseSettings) {
+        return Guarded([&](ThrowStatusWrapper* status) {
+            IXpbBuilder* dpb =
+                Master()->getUtilInterface()->getXpbBuilder(status, IXpbBuilder::DPB, nullptr, 0);
+            IProvider* provider = Master()->getDispatcher();
+            try {
+                dpb->insertString(status, isc_dpb_user_name, params.userName.c_str());
+                if (!params.password.empty())
+                    dpb->insertString(status, isc_dpb_password, params.password.c_str());
+                dpb->insertString(status, isc_dpb_lc_ctype, "WIN1254");
+                dpb->insertTag(status, isc_dpb_utf8_filename);
+                dpb->insertInt(status, isc_dpb_sql_dialect, kDialect);
+                if (databaseSettings) {
+                    dpb->insertInt(status, isc_dpb_sweep_interval, 20000);
+                    dpb->insertInt(status, isc_dpb_force_write, 1);
+                }
+                if (create) {
+                    dpb->insertString(status, isc_dpb_set_db_charset, "WIN1254");
+                    dpb->insertInt(status, isc_dpb_page_size, 8192);
+                }
+                const unsigned length = dpb->getBufferLength(status);
+                const unsigned char* buffer = dpb->getBuffer(status);
+                IAttachment* attachment =
+                    create ? provider->createDatabase(status, params.databaseName.c_str(), length, buffer)
+                           : provider->attachDatabase(status, params.databaseName.c_str(), length, buffer);
+                dpb->dispose();
+                provider->release();
+                return attachment;
+            } catch (...) {
+                dpb->dispose();
+                provider->release();
+                throw;
             }
-            const unsigned length = dpb->getBufferLength(status);
-            const unsigned char* buffer = dpb->getBuffer(status);
-            IAttachment* attachment =
-                create ? provider->createDatabase(status, params.databaseName.c_str(), length, buffer)
-                       : provider->attachDatabase(status, params.databaseName.c_str(), length, buffer);
-            dpb->dispose();
-            provider->release();
-            return attachment;
-        } catch (...) {
-            dpb->dispose();
-            provider->release();
-            throw;
-        }
-    });
+        });
+    };
+    try {
+        attachment_ = attempt(true);
+    } catch (const DatabaseError& error) {
+        if (create || error.code() != isc_adm_task_denied) throw;
+        attachment_ = attempt(false);
+    }
+    params_ = params;
+    lost_ = false;
 }
 
 void Database::drop() {
@@ -170,6 +248,7 @@ void Database::drop() {
 }
 
 void Database::close() {
+    lost_ = false;
     if (!attachment_) return;
     for (Query* query : queries_) query->freeStatement();
     for (Transaction* transaction : transactions_) transaction->finishForClose();
@@ -204,7 +283,7 @@ void Transaction::start() {
     static const unsigned char kParams[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                             isc_tpb_rec_version, isc_tpb_nowait};
     IAttachment* attachment = database_->attachment();
-    handle_ = Guarded([&](ThrowStatusWrapper* status) {
+    handle_ = database_->call([&](ThrowStatusWrapper* status) {
         return attachment->startTransaction(status, sizeof kParams, kParams);
     });
 }
@@ -214,7 +293,7 @@ void Transaction::end(bool commitWork) {
     for (Query* query : database_->queries_) {
         if (query->transaction_ == this) query->close();
     }
-    Guarded([&](ThrowStatusWrapper* status) {
+    database_->call([&](ThrowStatusWrapper* status) {
         if (commitWork) {
             transaction->commit(status);
         } else {
@@ -230,12 +309,17 @@ void Transaction::rollback() { end(false); }
 
 void Transaction::commitRetaining() {
     ITransaction* transaction = handle();
-    Guarded([&](ThrowStatusWrapper* status) { transaction->commitRetaining(status); });
+    database_->call([&](ThrowStatusWrapper* status) { transaction->commitRetaining(status); });
 }
 
 void Transaction::rollbackRetaining() {
     ITransaction* transaction = handle();
-    Guarded([&](ThrowStatusWrapper* status) { transaction->rollbackRetaining(status); });
+    database_->call([&](ThrowStatusWrapper* status) { transaction->rollbackRetaining(status); });
+}
+
+void Transaction::forget() {
+    if (handle_) handle_->release();
+    handle_ = nullptr;
 }
 
 void Transaction::finishForClose() {
@@ -403,7 +487,7 @@ void Query::prepare() {
     const std::string translated = TranslateNamedParams(sql_, names);
     IAttachment* attachment = database_->attachment();
     ITransaction* transaction = transaction_->handle();
-    Guarded([&](ThrowStatusWrapper* status) {
+    database_->call([&](ThrowStatusWrapper* status) {
         statement_ = attachment->prepare(status, transaction, 0, translated.c_str(), kDialect,
                                          IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata* in = statement_->getInputMetadata(status);
@@ -566,7 +650,7 @@ void Query::open() {
     prepare();
     buildInput();
     ITransaction* transaction = transaction_->handle();
-    Guarded([&](ThrowStatusWrapper* status) {
+    database_->call([&](ThrowStatusWrapper* status) {
         cursor_ = statement_->openCursor(status, transaction, input_->metadata,
                                          input_->buffer.data(), outputMetadata_, 0);
     });
@@ -578,7 +662,7 @@ void Query::fetch() {
         eof_ = true;
         return;
     }
-    const int result = Guarded([&](ThrowStatusWrapper* status) {
+    const int result = database_->call([&](ThrowStatusWrapper* status) {
         return cursor_->fetchNext(status, row_.data());
     });
     eof_ = result != IStatus::RESULT_OK;
@@ -609,7 +693,7 @@ void Query::execSql() {
     prepare();
     buildInput();
     ITransaction* transaction = transaction_->handle();
-    Guarded([&](ThrowStatusWrapper* status) {
+    database_->call([&](ThrowStatusWrapper* status) {
         statement_->execute(status, transaction, input_->metadata, input_->buffer.data(),
                             columns_.empty() ? nullptr : outputMetadata_,
                             columns_.empty() ? nullptr : row_.data());

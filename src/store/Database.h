@@ -20,16 +20,25 @@ namespace kavlora {
 class Transaction;
 class Query;
 
-/// How to attach. Text is code page 1254 bytes. An empty password is left
-/// out of the attachment (the embedded engine needs none).
+/// How to attach. The database name is the file system's bytes (UTF-8), as
+/// given; user name and password are code page 1254. An empty password is
+/// left out of the attachment (the embedded engine needs none).
 struct ConnectionParams {
     std::string databaseName;  ///< local path, "server:path" or "server/port:path"
     std::string userName = "SYSDBA";
     std::string password;
 };
 
-/// The one connection to a Firebird database. Attaches with lc_ctype WIN1254,
-/// sweep interval 20000, forced writes and SQL dialect 1.
+/// The one connection to a Firebird database. Attaches with lc_ctype WIN1254
+/// and SQL dialect 1, asking for sweep interval 20000 and forced writes
+/// where the user may set them (owner, SYSDBA, administrator). A local path
+/// is opened by the embedded engine in a mode that shares the file with
+/// other processes (LocalEngine.h).
+///
+/// When the attachment is lost (server restarted, network dropped), every
+/// transaction and query on it ends at once, and the next store action
+/// attaches again with the same parameters (restarting the default
+/// transaction).
 class Database {
 public:
     Database();
@@ -42,7 +51,7 @@ public:
     /// Closes every query, ends every running transaction by its default
     /// action and detaches. Never throws.
     void close();
-    bool connected() const { return attachment_ != nullptr; }
+    bool connected() const { return attachment_ != nullptr || lost_; }
 
     /// Transaction started with the connection by ConnectDatabase (may be null).
     Transaction* defaultTransaction() const { return defaultTransaction_; }
@@ -54,13 +63,24 @@ public:
     /// Drops the attached database (used to undo a half-made one).
     void drop();
 
-    Firebird::IAttachment* attachment() const;
+    /// The attachment, made again first when it was lost. Throws DatabaseError.
+    Firebird::IAttachment* attachment();
+
+    /// Whether a failure with this error code means the attachment is gone.
+    static bool IsConnectionLost(long code);
 
 private:
     friend class Transaction;
     friend class Query;
     void attach(const ConnectionParams& params, bool create);
+    /// Runs one client call on this attachment; a failure that shows the
+    /// attachment is gone drops every handle on it (see IsConnectionLost).
+    template <class Call>
+    decltype(auto) call(Call&& clientCall);
+    void dropLostAttachment();
 
+    ConnectionParams params_;
+    bool lost_ = false;
     Firebird::IAttachment* attachment_ = nullptr;
     Transaction* defaultTransaction_ = nullptr;
     std::vector<Transaction*> transactions_;
@@ -97,6 +117,8 @@ private:
     void end(bool commitWork);
     /// The database is closing: run the default action, never throw.
     void finishForClose();
+    /// The attachment is gone: drop the handle without asking the server.
+    void forget();
 
     Database* database_;
     TransactionEnd defaultAction_;

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "Errors.h"
+#include "LocalEngine.h"
+#include "TextCodec.h"
 
 namespace kavlora {
 namespace {
@@ -21,14 +23,6 @@ bool StartsWithWords(const std::string& text, const std::string& upperWords) {
         if (std::toupper(static_cast<unsigned char>(text[i])) != upperWords[i]) return false;
     }
     return true;
-}
-
-/// A database name without a server part: a path on this computer.
-bool IsLocalName(const std::string& name) {
-    const auto colon = name.find(':');
-    if (colon == std::string::npos) return true;
-    const bool driveLetter = colon == 1 && std::isalpha(static_cast<unsigned char>(name[0]));
-    return driveLetter || name.find('/') < colon || name.find('\\') < colon;
 }
 
 }  // namespace
@@ -75,11 +69,11 @@ std::vector<std::string> SplitSqlScript(const std::string& script) {
 }
 
 void CreateStoreDatabase(const ConnectionParams& params) {
-    if (IsLocalName(params.databaseName)) {
+    if (IsLocalDatabaseName(params.databaseName)) {
         std::error_code error;
         const auto status = std::filesystem::symlink_status(params.databaseName, error);
         if (std::filesystem::exists(status))
-            throw DatabaseError("The file " + params.databaseName +
+            throw DatabaseError("The file " + Utf8ToCp1254(params.databaseName) +
                                 " exists already; it is left untouched.");
     }
     Database database;

@@ -19,16 +19,27 @@ std::int64_t GeneratorValue(Query& generatorQuery, const std::string& generator,
     return value;
 }
 
+void ShowStoreFailure(const std::string& errorText, const std::string& databaseMessage) {
+    static const std::string dealer = Cp("Lütfen Destek Aldığınız Zentrivo Bayisine Danışın");
+    ShowMessageText(errorText + "\r" + dealer + "\r" + databaseMessage);
+}
+
 bool ExecChecked(Query& query, const std::string& errorText, bool rollBack, bool abort) {
     try {
         query.execSql();
         return true;
     } catch (const DatabaseError& error) {
-        if (rollBack) query.transaction().rollbackRetaining();
-        if (!errorText.empty()) {
-            static const std::string dealer = Cp("Lütfen Destek Aldığınız Zentrivo Bayisine Danışın");
-            ShowMessageText(errorText + "\r" + dealer + "\r" + error.what());
+        std::string message = error.what();
+        // A lost attachment took its transactions with it: the server has
+        // undone their work already, and there is nothing left to roll back.
+        if (rollBack && !Database::IsConnectionLost(error.code())) {
+            try {
+                query.transaction().rollbackRetaining();
+            } catch (const DatabaseError& rollbackError) {
+                message += "\r" + std::string(rollbackError.what());
+            }
         }
+        if (!errorText.empty()) ShowStoreFailure(errorText, message);
         if (abort) throw SilentAbort();
         return false;
     }

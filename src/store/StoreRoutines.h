@@ -14,10 +14,15 @@ class Transaction;
 /// transaction left running.
 std::int64_t GeneratorValue(Query& generatorQuery, const std::string& generator, int step);
 
+/// The box of a write that failed: errorText, the request to consult the
+/// dealer and the database's message, one per line.
+void ShowStoreFailure(const std::string& errorText, const std::string& databaseMessage);
+
 /// Runs a statement without result set. On a database error: roll back
-/// retaining (rollBack), tell the user errorText, the request to consult the
-/// dealer and the database's message (errorText not empty), then raise
-/// SilentAbort (abort) or return false. Other errors pass through.
+/// retaining (rollBack; a rollback that fails adds its message, and a lost
+/// attachment needs none), tell the user with ShowStoreFailure (errorText not
+/// empty), then raise SilentAbort (abort) or return false. Other errors pass
+/// through.
 bool ExecChecked(Query& query, const std::string& errorText, bool rollBack, bool abort);
 
 /// Sets every parameter of the query to Null.

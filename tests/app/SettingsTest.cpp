@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kavlora::kLocalDatabasePath},
         LocationCase{"Server", "[General]\nDatabase=2\nServername=SRV\n", "", "SRV:" + kServerFile},
         LocationCase{"TurkishServerName", "[General]\nDatabase=2\nServername=ECZANE-\xC5\x9E\n", "",
-                     "ECZANE-\xDE:" + kServerFile},
+                     "ECZANE-\xC5\x9E:" + kServerFile},
         LocationCase{"ArgumentOverridesAll", "[General]\nDatabase=2\nServername=SRV\n",
                      "D:\\DATA\\TEST.FDB", "D:\\DATA\\TEST.FDB"}));
 

@@ -345,22 +345,30 @@ TEST_F(RecordListTest, ThousandsOfDrugLinesOnOnePrescription) {
     EXPECT_EQ(Shown(lines, 2999, Utf8("Ürün Adı")), QStringLiteral("ILAC 1/3000"));
 }
 
-TEST(RecordListServerTest, ADatabaseThatGoesAwayGivesTheErrorBoxAndTheWindowStays) {
+TEST(RecordListServerTest, ADatabaseThatGoesAwayGivesTheErrorBoxAndTheListComesBackWithIt) {
     testing::TempDir files;
     const std::string file = (files.path() / "ECZANE_AKTARIM.FDB").string();
-    auto server = std::make_unique<testing::FirebirdServer>();
-    const ConnectionParams params{server->address() + ":" + file, server->user(), server->password()};
+    testing::FirebirdServer server;
+    const ConnectionParams params{server.address() + ":" + file, server.user(), server.password()};
     CreateStoreDatabase(params);
     Database db;
     db.open(params);
+    {
+        Transaction insert(db);
+        insert.start();
+        Query query(db, insert);
+        query.setSql("INSERT INTO RECETE (KURUM, AKTAR, SIL) VALUES (1, 'H', 'H')");
+        query.execSql();
+        insert.commit();
+    }
     TFrmRecListSSK* window = TFrmRecListSSK::Open(db);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_EQ(window->DAOGrid1->model()->rowCount(), 1);
 
-    server.reset();
+    server.kill();
     {
         MessageRecorder boxes;
-        window->ComboTip->setCurrentIndex(0);
-        emit window->ComboTip->activated(0);
+        emit window->ComboTip->activated(1);  // "Aktarılmayan Reçeteler", as it opened
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].icon, MessageIcon::Error);
         EXPECT_EQ(window->DAOGrid1->model()->rowCount(), 0);
@@ -369,8 +377,14 @@ TEST(RecordListServerTest, ADatabaseThatGoesAwayGivesTheErrorBoxAndTheWindowStay
         QTest::keyClick(window->DAOGrid1, Qt::Key_Delete);  // an empty list asks nothing
         EXPECT_EQ(boxes.boxes.size(), 1u);
         EXPECT_TRUE(TFrmRecListSSK::Instance() != nullptr && window->isVisible());
-        window->close();  // the commit fails as well: another box, and the window still goes
-        EXPECT_EQ(boxes.boxes.size(), 2u);
+
+        // Back on line: the next refresh attaches again and reads the list.
+        server.start();
+        emit window->ComboTip->activated(1);
+        EXPECT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(window->DAOGrid1->model()->rowCount(), 1);
+        window->close();
+        EXPECT_EQ(boxes.boxes.size(), 1u);
     }
     EXPECT_TRUE(WaitUntil([] { return TFrmRecListSSK::Instance() == nullptr; }, 5000));
     db.close();

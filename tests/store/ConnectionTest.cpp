@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #include "Connection.h"
 #include "Conversions.h"
 #include "Database.h"
@@ -64,6 +70,88 @@ TEST(ConnectDatabase, FailureShowsTheFixedTextAndTheDatabaseMessageThenStops) {
     ASSERT_GT(box.text.size(), fixed.size());
     EXPECT_EQ(box.text.substr(0, fixed.size()), fixed);
     EXPECT_NE(box.text.find("YOK.FDB"), std::string::npos);  // the database's own message follows
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+/// Bad locations give the connection message with the database's own text
+/// and leave what is there as it was.
+TEST(ConnectDatabase, BadLocationsAreToldAndLeftUntouched) {
+    TempDatabase good;
+    kavlora::testing::TempDir dir;
+    const auto notDatabase = dir.path() / "NOTLAR.TXT";
+    {
+        std::ofstream notes(notDatabase);
+        for (int i = 0; i < 4000; ++i) notes << "Bu bir veritabanı değil.\n";
+    }
+    // A database of an older on-disk structure: ODS 11 in its header page.
+    const auto older = dir.path() / "ESKI.FDB";
+    std::filesystem::copy_file(good.name(), older);
+    {
+        std::fstream header(older, std::ios::in | std::ios::out | std::ios::binary);
+        header.seekp(18);
+        header.put('\x0b');
+    }
+    struct Case {
+        std::filesystem::path location;
+        const char* expected;  ///< in the database's message
+    } cases[] = {
+        {dir.path() / "YOK" / "ECZANE.FDB", "No such file"},
+        {dir.path(), "Is a directory"},
+        {notDatabase, "not a valid database"},
+        {older, "unsupported on-disk structure"},
+    };
+    for (const Case& c : cases) {
+        const bool existed = std::filesystem::exists(c.location);
+        const std::string before = existed && !std::filesystem::is_directory(c.location) ? Bytes(c.location) : "";
+        MessageRecorder messages;
+        Database db;
+        Transaction main(db, TransactionEnd::CommitRetaining);
+        EXPECT_THROW(ConnectDatabase(db, main, {"", "", c.location.string()}, {}), ProgramStop) << c.location;
+        ASSERT_EQ(messages.boxes.size(), 1u) << c.location;
+        EXPECT_EQ(messages.boxes[0].caption, Cp("Database Bağlantı Hatası"));
+        EXPECT_EQ(messages.boxes[0].text.rfind(ConnectionFailureText(), 0), 0u);
+        EXPECT_NE(messages.boxes[0].text.find(c.expected), std::string::npos) << c.location << "\n"
+            << messages.boxes[0].text;
+        EXPECT_EQ(std::filesystem::exists(c.location), existed) << c.location;
+        if (existed && !std::filesystem::is_directory(c.location)) {
+            EXPECT_EQ(Bytes(c.location), before);
+        }
+    }
+}
+
+TEST(ConnectDatabase, DatabaseHeldExclusivelyByAnotherProgramIsTold) {
+    TempDatabase store;
+    kavlora::testing::TempDir scratch;
+    // isql-fb with the machine's own Firebird configuration: the default
+    // mode keeps the file to itself.
+    const auto output = scratch.path() / "holder.txt";
+    FILE* holder = popen(("env -u FIREBIRD -u FIREBIRD_LOCK isql-fb -q -user SYSDBA '" + store.name() +
+                          "' >'" + output.string() + "' 2>&1")
+                             .c_str(),
+                         "w");
+    ASSERT_NE(holder, nullptr);
+    std::fputs("SELECT 'HOLDING' FROM RDB$DATABASE;\n", holder);
+    std::fflush(holder);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Bytes(output).find("HOLDING") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(Bytes(output).find("HOLDING"), std::string::npos) << Bytes(output);
+
+    MessageRecorder messages;
+    Database db;
+    Transaction main(db, TransactionEnd::CommitRetaining);
+    EXPECT_THROW(ConnectDatabase(db, main, {"", "", store.name()}, {}), ProgramStop);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text.rfind(ConnectionFailureText(), 0), 0u);
+    EXPECT_GT(messages.boxes[0].text.size(), ConnectionFailureText().size()) << messages.boxes[0].text;
+    std::fputs("QUIT;\n", holder);
+    EXPECT_EQ(pclose(holder), 0);
 }
 
 }  // namespace

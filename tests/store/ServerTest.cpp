@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Connection.h"
+#include "Conversions.h"
 #include "Database.h"
 #include "Errors.h"
 #include "FirebirdServer.h"
@@ -23,7 +24,7 @@ std::string AliasFor(const std::filesystem::path& file) {
 TEST(ServerForm, ServernameSettingReachesARealServer) {
     kavlora::testing::TempDir files;
     const auto file = files.path() / "ECZANE_AKTARIM.FDB";
-    FirebirdServer server(AliasFor(file));
+    FirebirdServer server({AliasFor(file), "", ""});
     CreateStoreDatabase({server.address() + ":" + file.string(), server.user(), server.password()});
 
     Database db;
@@ -50,7 +51,7 @@ TEST(ServerForm, ServernameSettingReachesARealServer) {
 TEST(ServerForm, WrongPasswordGivesTheConnectionMessage) {
     kavlora::testing::TempDir files;
     const auto file = files.path() / "ECZANE_AKTARIM.FDB";
-    FirebirdServer server(AliasFor(file));
+    FirebirdServer server({AliasFor(file), "", ""});
     CreateStoreDatabase({server.address() + ":" + file.string(), server.user(), server.password()});
 
     MessageRecorder messages;
@@ -61,6 +62,87 @@ TEST(ServerForm, WrongPasswordGivesTheConnectionMessage) {
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_NE(messages.boxes[0].text.find("password"), std::string::npos) << messages.boxes[0].text;
     EXPECT_EQ(messages.boxes[0].text.find(server.password()), std::string::npos);
+}
+
+TEST(ServerForm, LostConnectionIsToldAndTheNextWriteAttachesAgain) {
+    kavlora::testing::TempDir files;
+    const auto file = files.path() / "ECZANE_AKTARIM.FDB";
+    FirebirdServer server({AliasFor(file), "", ""});
+    const std::string remote = server.address() + ":" + file.string();
+    CreateStoreDatabase({remote, server.user(), server.password()});
+
+    Database db;
+    Transaction main(db, TransactionEnd::CommitRetaining);
+    ConnectDatabase(db, main, {"", "", remote}, {server.user(), server.password()});
+    Query insert(db, main);
+    insert.setSql("INSERT INTO RECETE (KURUM, SIL) VALUES (1, 'H')");
+    PrepareTransaction(main);
+
+    server.kill();
+    {
+        MessageRecorder messages;
+        EXPECT_THROW(ExecChecked(insert, "Kaydedilemedi", true, true), SilentAbort);
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        const std::string& text = messages.boxes[0].text;
+        EXPECT_EQ(text.rfind(Cp("Kaydedilemedi\rLütfen Destek Aldığınız Zentrivo Bayisine Danışın\r"), 0), 0u)
+            << text;
+        EXPECT_GT(text.size(), Cp("Kaydedilemedi\rLütfen Destek Aldığınız Zentrivo Bayisine Danışın\r").size());
+    }
+
+    server.start();
+    PrepareTransaction(main);
+    EXPECT_TRUE(main.active());
+    ASSERT_TRUE(ExecChecked(insert, "Kaydedilemedi", true, true));
+    CommitIfActive(&main);
+    Query count(db, main);
+    count.setSql("SELECT COUNT(*) FROM RECETE");
+    count.open();
+    EXPECT_EQ(count.asInteger(std::size_t{0}), 1);
+}
+
+TEST(ServerForm, UserWhoIsNotTheOwnerAttachesAndWrites) {
+    kavlora::testing::TempDir files;
+    const auto file = files.path() / "ECZANE_AKTARIM.FDB";
+    FirebirdServer server({AliasFor(file), "", ""});
+    const std::string remote = server.address() + ":" + file.string();
+    CreateStoreDatabase({remote, server.user(), server.password()});
+    {
+        Database owner;
+        owner.open({remote, server.user(), server.password()});
+        Transaction grants(owner);
+        Query grant(owner, grants);
+        for (const char* statement :
+             {"GRANT SELECT, INSERT, UPDATE, DELETE ON RECETE TO USER KAVCLERK",
+              "GRANT SELECT, INSERT, UPDATE, DELETE ON RECHAR TO USER KAVCLERK",
+              "GRANT USAGE ON GENERATOR RECETE TO USER KAVCLERK",
+              "GRANT USAGE ON GENERATOR DBVERSIYON TO USER KAVCLERK"}) {
+            grants.start();
+            grant.setSql(statement);
+            grant.execSql();
+            grants.commit();
+        }
+    }
+
+    Database db;
+    Transaction main(db, TransactionEnd::CommitRetaining);
+    ConnectDatabase(db, main, {"", "", remote}, {server.clerk(), server.clerkPassword()});
+    Transaction generatorTransaction(db);
+    Query generator(db, generatorTransaction);
+    EXPECT_EQ(GeneratorValue(generator, "DBVERSIYON", 0), 100);
+    const std::int64_t kayno = GeneratorValue(generator, "RECETE", 1);
+    Query insert(db, main);
+    PrepareTransaction(main);
+    insert.setSql("INSERT INTO RECETE (KAYNO, KURUM, SIL) VALUES (:KAYNO, 1, 'H')");
+    insert.paramByName("KAYNO").setInteger(kayno);
+    EXPECT_TRUE(ExecChecked(insert, "Kaydedilemedi", true, true));
+    CommitIfActive(&main);
+
+    // The settings the owner's attachment gave the database stay as they were.
+    Query settings(db, main);
+    settings.setSql("SELECT MON$SWEEP_INTERVAL, MON$FORCED_WRITES FROM MON$DATABASE");
+    settings.open();
+    EXPECT_EQ(settings.asInteger(std::size_t{0}), 20000);
+    EXPECT_EQ(settings.asInteger(std::size_t{1}), 1);
 }
 
 }  // namespace

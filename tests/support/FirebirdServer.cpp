@@ -57,9 +57,11 @@ std::string RandomPassword() {
 
 }  // namespace
 
-FirebirdServer::FirebirdServer(const std::string& aliases) : password_(RandomPassword()) {
+FirebirdServer::FirebirdServer(const ServerOptions& options)
+    : password_(RandomPassword()), clerkPassword_(RandomPassword()) {
     port_ = FreeLoopbackPort();
-    writeConfiguration(aliases);
+    lockFolder_ = options.lockFolder.empty() ? (folder() / "lock").string() : options.lockFolder;
+    writeConfiguration(options);
     createSecurityDatabase();
     start();
 }
@@ -68,12 +70,12 @@ FirebirdServer::~FirebirdServer() {
     if (pid_ <= 0) return;
     // A graceful stop waits for attachments the client may still hold after
     // a refused login; the test's data is thrown away, so do not wait long.
-    kill(pid_, SIGTERM);
+    ::kill(pid_, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int status = 0;
     while (waitpid(pid_, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid_, SIGKILL);
+            ::kill(pid_, SIGKILL);
             waitpid(pid_, &status, 0);
             break;
         }
@@ -83,13 +85,21 @@ FirebirdServer::~FirebirdServer() {
 
 std::string FirebirdServer::address() const { return "127.0.0.1/" + std::to_string(port_); }
 
-void FirebirdServer::writeConfiguration(const std::string& aliases) {
+void FirebirdServer::kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
+void FirebirdServer::writeConfiguration(const ServerOptions& options) {
     // The server finds its configuration, plugins and messages under the
     // folder named by FIREBIRD: ours, so the machine's own server and its
     // administrator are never involved.
     const auto root = folder() / "root";
     std::filesystem::create_directories(root);
-    std::filesystem::create_directories(folder() / "lock");
+    std::filesystem::create_directories(lockFolder_);
     const std::filesystem::path installed(kFirebirdRoot);
     for (const char* entry : {"plugins", "lib", "UDF", "firebird.msg", "plugins.conf"})
         std::filesystem::create_symlink(installed / entry, root / entry);
@@ -102,7 +112,9 @@ void FirebirdServer::writeConfiguration(const std::string& aliases) {
         << "RemoteBindAddress = 127.0.0.1\n"
         << "SecurityDatabase = " << (folder() / "security.fdb").string() << "\n"
         << "AuthServer = Srp\nUserManager = Srp\nWireCrypt = Enabled\n";
-    std::ofstream(root / "databases.conf") << aliases << "\n";
+    if (!options.serverMode.empty())
+        std::ofstream(root / "firebird.conf", std::ios::app) << "ServerMode = " << options.serverMode << "\n";
+    std::ofstream(root / "databases.conf") << options.aliases << "\n";
 }
 
 void FirebirdServer::createSecurityDatabase() {
@@ -111,9 +123,11 @@ void FirebirdServer::createSecurityDatabase() {
                           << "' USER 'SYSDBA';\n"
                           << "CREATE USER " << user_ << " PASSWORD '" << password_
                           << "' USING PLUGIN Srp;\n"
-                          << "GRANT CREATE DATABASE TO USER " << user_ << ";\nCOMMIT;\n";
+                          << "GRANT CREATE DATABASE TO USER " << user_ << ";\n"
+                          << "CREATE USER " << clerk_ << " PASSWORD '" << clerkPassword_
+                          << "' USING PLUGIN Srp;\nCOMMIT;\n";
     const std::string command = "FIREBIRD='" + (folder() / "root").string() + "' FIREBIRD_LOCK='" +
-                                (folder() / "lock").string() + "' isql-fb -q -i '" + script +
+                                lockFolder_ + "' isql-fb -q -i '" + script +
                                 "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("cannot make the test server's security database");
@@ -122,7 +136,7 @@ void FirebirdServer::createSecurityDatabase() {
 
 void FirebirdServer::start() {
     const std::string root = "FIREBIRD=" + (folder() / "root").string();
-    const std::string lock = "FIREBIRD_LOCK=" + (folder() / "lock").string();
+    const std::string lock = "FIREBIRD_LOCK=" + lockFolder_;
     pid_ = fork();
     if (pid_ == 0) {
         const char* argv[] = {kServerProgram, nullptr};

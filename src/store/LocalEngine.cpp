@@ -1,0 +1,137 @@
+#include "LocalEngine.h"
+
+#include <grp.h>
+#include <langinfo.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "Conversions.h"
+#include "Errors.h"
+#include "TextCodec.h"
+
+namespace kavlora {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Paths are file-system bytes (UTF-8); messages are code page 1254.
+std::string Shown(const fs::path& path) { return Utf8ToCp1254(path.string()); }
+
+std::string GroupName(gid_t gid) {
+    const group* entry = getgrgid(gid);
+    return entry ? entry->gr_name : std::to_string(gid);
+}
+
+std::string UserName() {
+    const passwd* entry = getpwuid(geteuid());
+    return entry ? entry->pw_name : std::to_string(geteuid());
+}
+
+[[noreturn]] void LockFolderError(const fs::path& folder, const std::string& reason) {
+    throw DatabaseError(Cp("Veritabanı kilit klasörü kullanılamıyor: ") + Shown(folder) + "\r" + reason);
+}
+
+/// Makes the folder so that the database folder's group shares it: the
+/// set-group-id bit gives every lock file that group.
+void MakeLockFolder(const fs::path& folder) {
+    if (mkdir(folder.c_str(), 02770) != 0) {
+        if (errno == EEXIST) return;
+        LockFolderError(folder, std::strerror(errno));
+    }
+    struct stat parent {};
+    if (stat(folder.parent_path().c_str(), &parent) == 0) {
+        // Best effort: a user may give a folder only to a group of their own.
+        if (chown(folder.c_str(), static_cast<uid_t>(-1), parent.st_gid) != 0) {
+        }
+    }
+    chmod(folder.c_str(), 02770);
+}
+
+/// The engine meets every other process in the lock folder; a file there that
+/// this user may not open stops it with a bare "Permission denied", so say
+/// who owns it and what the user can do.
+void CheckLockFolder(const fs::path& folder) {
+    if (access(folder.c_str(), R_OK | W_OK | X_OK) != 0) {
+        struct stat info {};
+        stat(folder.c_str(), &info);
+        LockFolderError(folder, Cp("Klasör bu kullanıcıya açık değil (grup: ") + GroupName(info.st_gid) +
+                                    Cp("). Kullanıcıyı bu gruba ekleyin: sudo adduser ") + UserName() +
+                                    " " + GroupName(info.st_gid) +
+                                    Cp(" ve oturumu kapatıp yeniden açın."));
+    }
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (access(entry.path().c_str(), R_OK | W_OK) == 0) continue;
+        struct stat info {};
+        stat(entry.path().c_str(), &info);
+        LockFolderError(folder, Cp("Kilit dosyası ") + Shown(entry.path().filename()) +
+                                    Cp(" bu kullanıcıya açık değil (grup: ") + GroupName(info.st_gid) +
+                                    Cp("). Kullanıcıyı bu gruba ekleyin: sudo adduser ") + UserName() +
+                                    " " + GroupName(info.st_gid) +
+                                    Cp(" ve oturumu kapatıp yeniden açın."));
+    }
+}
+
+fs::path ProgramFolder() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : program.parent_path();
+}
+
+}  // namespace
+
+bool IsLocalDatabaseName(const std::string& name) {
+    const auto colon = name.find(':');
+    if (colon == std::string::npos) return true;
+    const bool driveLetter = colon == 1 && std::isalpha(static_cast<unsigned char>(name[0]));
+    return driveLetter || name.find('/') < colon || name.find('\\') < colon;
+}
+
+std::string KavloraFirebirdRoot() {
+    return (ProgramFolder().parent_path() / "lib" / "kavlora" / "firebird").string();
+}
+
+std::string LockFolderFor(const std::string& databasePath) {
+    const fs::path database = fs::absolute(fs::path(databasePath));
+    return (database.parent_path() / ".firebird-lock").string();
+}
+
+void PrepareDatabaseClient(const std::string& databaseName) {
+    static bool clientConfigured = false;
+    if (!clientConfigured) {
+        // The client converts a file name to the character set of LC_CTYPE;
+        // file names are UTF-8 bytes, and under the plain "C" locale (a
+        // service, a tool that never set one) no Turkish letter converts.
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+        const fs::path root = KavloraFirebirdRoot();
+        if (!fs::exists(root / "firebird.conf"))
+            throw DatabaseError(Cp("Kavlora'nın Firebird ayar klasörü bulunamadı: ") + Shown(root));
+        setenv("FIREBIRD", root.c_str(), 1);
+        clientConfigured = true;
+    }
+    if (!IsLocalDatabaseName(databaseName)) return;
+    // The engine reads the lock folder once, at its first local attachment;
+    // a folder named by the environment is the user's choice and is kept.
+    const char* chosen = std::getenv("FIREBIRD_LOCK");
+    fs::path folder;
+    if (chosen && *chosen) {
+        folder = chosen;
+    } else {
+        folder = LockFolderFor(databaseName);
+        if (!fs::is_directory(folder.parent_path())) return;  // the engine names the missing path
+        MakeLockFolder(folder);
+        setenv("FIREBIRD_LOCK", folder.c_str(), 1);
+    }
+    CheckLockFolder(folder);
+}
+
+}  // namespace kavlora

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace kavlora {
+
+/// A database name without a server part: a path on this computer.
+bool IsLocalDatabaseName(const std::string& name);
+
+/// Kavlora's own Firebird configuration folder: `../lib/kavlora/firebird`
+/// beside the running program. It runs the embedded engine with
+/// ServerMode = SuperClassic, so that several processes (Kavlora, its tools,
+/// the pharmacy's software, a local server in the same mode) share one
+/// database file instead of the first one locking it for itself.
+std::string KavloraFirebirdRoot();
+
+/// The engine's lock folder for a local database: ".firebird-lock" in the
+/// database's own folder. Every process that shares the file must use the
+/// same lock folder, and every user who may write the database may make
+/// files beside it.
+std::string LockFolderFor(const std::string& databasePath);
+
+/// Points the client library at Kavlora's configuration (FIREBIRD) and, for a
+/// local database, at its lock folder (FIREBIRD_LOCK, unless the environment
+/// names one already), making that folder when missing. Must run before the
+/// process's first call into the client library; later calls change nothing
+/// the client has read already. Throws DatabaseError when the configuration
+/// is missing or the lock folder cannot be made or used.
+void PrepareDatabaseClient(const std::string& databaseName);
+
+}  // namespace kavlora

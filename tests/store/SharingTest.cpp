@@ -1,0 +1,139 @@
+// The store beside other processes: the pharmacy's software (here isql-fb
+// with Kavlora's Firebird configuration) and a local Firebird server read the
+// tables and set AKTAR while Kavlora holds its connection and goes on writing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "Connection.h"
+#include "Database.h"
+#include "FirebirdServer.h"
+#include "LocalEngine.h"
+#include "Schema.h"
+#include "StoreRoutines.h"
+#include "TempDatabase.h"
+
+using namespace kavlora;
+using kavlora::testing::FirebirdServer;
+using kavlora::testing::TempDatabase;
+using kavlora::testing::TempDir;
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// isql-fb as the pharmacy's software would run it beside Kavlora: the same
+/// configuration and lock folder, embedded access to the file.
+std::string IsqlCommand(const std::string& database, const std::filesystem::path& output) {
+    return "FIREBIRD='" + KavloraFirebirdRoot() + "' FIREBIRD_LOCK='" + LockFolderFor(database) +
+           "' isql-fb -q -user SYSDBA '" + database + "' >'" + output.string() + "' 2>&1";
+}
+
+/// One prescription with one drug line, written the way a capture writes.
+void StorePrescription(Database& db, Transaction& transaction, int kayno) {
+    Query insert(db, transaction);
+    PrepareTransaction(transaction);
+    insert.setSql("INSERT INTO RECETE (KAYNO, KURUM, AKTAR, SIL) VALUES (:KAYNO, 1, 'H', 'H')");
+    insert.paramByName("KAYNO").setInteger(kayno);
+    ASSERT_TRUE(ExecChecked(insert, "", true, false));
+    insert.setSql("INSERT INTO RECHAR (RECID, SIRA, MIKTAR) VALUES (:KAYNO, 1, 2)");
+    ASSERT_TRUE(ExecChecked(insert, "", true, false));
+    CommitIfActive(&transaction);
+}
+
+std::string AktarOf(Database& db, Transaction& transaction, int kayno) {
+    PrepareTransaction(transaction);
+    Query select(db, transaction);
+    select.setSql("SELECT AKTAR FROM RECETE WHERE KAYNO = :KAYNO");
+    select.paramByName("KAYNO").setInteger(kayno);
+    select.open();
+    return select.eof() ? "none" : select.asText("AKTAR");
+}
+
+template <class Condition>
+bool WaitFor(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+TEST(SharedDatabase, AnotherProcessReadsAndSetsAktarWhileKavloraHoldsTheConnection) {
+    TempDatabase store;
+    TempDir scratch;
+    Database db;
+    Transaction main(db, TransactionEnd::CommitRetaining);
+    ConnectDatabase(db, main, {"", "", store.name()}, {});
+    StorePrescription(db, main, 1);
+
+    const auto script = scratch.path() / "take-over.sql";
+    std::ofstream(script) << "SELECT 'RECETE=' || COUNT(*) FROM RECETE;\n"
+                             "SELECT 'RECHAR=' || COUNT(*) FROM RECHAR;\n"
+                             "UPDATE RECETE SET AKTAR = 'E' WHERE KAYNO = 1;\nCOMMIT;\n";
+    const auto output = scratch.path() / "take-over.txt";
+    const int status = std::system((IsqlCommand(store.name(), output) + " -i '" + script.string() + "'").c_str());
+    const std::string printed = ReadAll(output);
+    ASSERT_EQ(status, 0) << printed;
+    EXPECT_NE(printed.find("RECETE=1"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("RECHAR=1"), std::string::npos) << printed;
+
+    // Kavlora goes on capturing on the same connection and sees the change.
+    StorePrescription(db, main, 2);
+    EXPECT_EQ(AktarOf(db, main, 1), "E");
+    EXPECT_EQ(AktarOf(db, main, 2), "H");
+}
+
+TEST(SharedDatabase, KavloraStartsWhileAnotherProcessHasTheDatabaseOpen) {
+    TempDatabase store;
+    TempDir scratch;
+    const auto output = scratch.path() / "holder.txt";
+    FILE* holder = popen(IsqlCommand(store.name(), output).c_str(), "w");
+    ASSERT_NE(holder, nullptr);
+    std::fputs("SELECT 'HOLDING' FROM RDB$DATABASE;\n", holder);
+    std::fflush(holder);
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(output).find("HOLDING") != std::string::npos; }))
+        << ReadAll(output);
+
+    {
+        Database db;
+        Transaction main(db, TransactionEnd::CommitRetaining);
+        ConnectDatabase(db, main, {"", "", store.name()}, {});
+        StorePrescription(db, main, 7);
+    }
+
+    std::fputs("COMMIT;\nSELECT 'SEEN=' || COUNT(*) FROM RECHAR WHERE RECID = 7;\n", holder);
+    EXPECT_EQ(pclose(holder), 0) << ReadAll(output);
+    EXPECT_NE(ReadAll(output).find("SEEN=1"), std::string::npos) << ReadAll(output);
+}
+
+TEST(SharedDatabase, LocalServerInTheSameModeHoldsTheDatabaseOpen) {
+    TempDir files;
+    const std::string file = (files.path() / "ECZANE_AKTARIM.FDB").string();
+    FirebirdServer server({"", "SuperClassic", LockFolderFor(file)});
+    const std::string remote = server.address() + ":" + file;
+    CreateStoreDatabase({remote, server.user(), server.password()});
+
+    Database held;
+    Transaction reader(held);
+    held.open({remote, server.user(), server.password()});
+
+    Database local;
+    Transaction main(local, TransactionEnd::CommitRetaining);
+    ConnectDatabase(local, main, {"", "", file}, {server.user(), ""});
+    StorePrescription(local, main, 3);
+
+    EXPECT_EQ(AktarOf(held, reader, 3), "H");
+}
+
+}  // namespace

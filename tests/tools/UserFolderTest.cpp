@@ -1,0 +1,140 @@
+// The tools as a pharmacist runs them: an ordinary account (the tests drop to
+// "nobody" when they run as root), a database folder named with Turkish
+// letters, and Firebird's own lock folder already made by another user, as
+// the Firebird server package leaves it.
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Database.h"
+#include "Pages.h"
+#include "TempDatabase.h"
+
+using namespace kavlora;
+using kavlora::testing::TempDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+bool RunningAsRoot() { return geteuid() == 0; }
+
+/// Hands the folder and everything in it to the user the tools run as.
+void GiveToUser(const fs::path& folder) {
+    if (!RunningAsRoot()) return;
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        ASSERT_EQ(lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+}
+
+/// Runs a tool with its arguments (each quoted) as the ordinary user, output
+/// and errors together.
+ToolRun AsUser(const fs::path& home, const std::string& tool, const std::vector<std::string>& args) {
+    std::string command = std::string(RunningAsRoot() ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "") +
+                          "env HOME='" + home.string() + "' ISC_PASSWORD= '" + tool + "'";
+    for (const auto& arg : args) command += " '" + arg + "'";
+    const fs::path output = home / "output.txt";
+    command = "cd '" + home.string() + "' && " + command + " >'" + output.string() + "' 2>&1";
+    ToolRun run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(output, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    run.out = text.str();
+    return run;
+}
+
+/// Firebird's default lock folder, made by another user before us: the
+/// engine must not need it.
+void FirebirdLockFolderOfAnotherUser() {
+    if (!RunningAsRoot() || fs::exists("/tmp/firebird")) return;
+    ASSERT_EQ(mkdir("/tmp/firebird", 0770), 0);
+    if (const group* firebird = getgrnam("firebird")) {
+        ASSERT_EQ(chown("/tmp/firebird", static_cast<uid_t>(-1), firebird->gr_gid), 0);
+    }
+}
+
+class UserFolderTest : public ::testing::Test {
+protected:
+    TempDir home;
+    fs::path folder;
+    std::string database;
+
+    void SetUp() override {
+        FirebirdLockFolderOfAnotherUser();
+        folder = home.path() / "Masaüstü" / "Eczane Verisi";
+        fs::create_directories(folder);
+        database = (folder / "ECZANE.FDB").string();
+        ASSERT_GT(demo::WritePageFiles(home.path().string()), 0);
+        GiveToUser(home.path());
+    }
+};
+
+TEST_F(UserFolderTest, CreateAndReplayWorkForAnOrdinaryUserInATurkishFolder) {
+    const ToolRun created = AsUser(home.path(), KAVLORA_CREATEDB, {database});
+    ASSERT_EQ(created.status, 0) << created.out;
+    EXPECT_EQ(created.out, "Created " + database + "\n");
+
+    const ToolRun replayed = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"});
+    EXPECT_EQ(replayed.status, 0) << replayed.out;
+    EXPECT_NE(replayed.out.find("Reçete Kaydedildi"), std::string::npos) << replayed.out;
+
+    // A missing file in the same folder is named with its letters intact.
+    const ToolRun missing = AsUser(home.path(), KAVLORA_REPLAY, {(folder / "YOK.FDB").string(), "list.html"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.out.find("Masaüstü/Eczane Verisi/YOK.FDB"), std::string::npos) << missing.out;
+}
+
+TEST_F(UserFolderTest, ReadOnlyFileOrFolderIsToldAndLeftAsItWas) {
+    ASSERT_EQ(AsUser(home.path(), KAVLORA_CREATEDB, {database}).status, 0);
+    const auto size = fs::file_size(database);
+    const auto changed = fs::last_write_time(database);
+
+    fs::permissions(database, fs::perms::owner_read | fs::perms::group_read);
+    const ToolRun readOnlyFile = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"});
+    EXPECT_EQ(readOnlyFile.status, 2);
+    EXPECT_NE(readOnlyFile.out.find("Database Bağlantısı Sağlanamadı"), std::string::npos) << readOnlyFile.out;
+    EXPECT_NE(readOnlyFile.out.find("read-write"), std::string::npos) << readOnlyFile.out;
+
+    fs::permissions(database, fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove_all(folder / ".firebird-lock");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const ToolRun readOnlyFolder = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"});
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(readOnlyFolder.status, 2);
+    EXPECT_NE(readOnlyFolder.out.find("Veritabanı kilit klasörü kullanılamıyor"), std::string::npos)
+        << readOnlyFolder.out;
+    EXPECT_EQ(fs::file_size(database), size);
+    EXPECT_EQ(fs::last_write_time(database), changed);
+}
+
+TEST_F(UserFolderTest, LockFilesLeftByTheAdministratorSayWhatToDo) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "needs a second account";
+    ASSERT_EQ(AsUser(home.path(), KAVLORA_CREATEDB, {database}).status, 0);
+    {
+        // The administrator opens the database once (as root the engine
+        // gives its lock files to the firebird account).
+        Database db;
+        db.open({database, "SYSDBA", ""});
+    }
+    const ToolRun replayed = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"});
+    EXPECT_EQ(replayed.status, 2);
+    EXPECT_NE(replayed.out.find("sudo adduser nobody firebird"), std::string::npos) << replayed.out;
+}
+
+}  // namespace
