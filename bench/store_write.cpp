@@ -2,7 +2,9 @@
 // written the way the capture writes it, through the store's routines on the
 // embedded engine, against the same rows written with bare Firebird client
 // calls. Both sides work on a fresh store database with forced writes, so the
-// commits' waits for the disk are part of what is measured.
+// commits' waits for the disk are part of what is measured, and both go the
+// way the program's local form goes: the embedded engine in its shared mode,
+// with Kavlora's Firebird configuration and lock folder.
 #include <array>
 #include <cstring>
 #include <cstdint>
@@ -354,6 +356,7 @@ private:
             Master()->getUtilInterface()->getXpbBuilder(&status_, IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&status_, isc_dpb_user_name, "SYSDBA");
         dpb->insertString(&status_, isc_dpb_lc_ctype, "WIN1254");
+        dpb->insertTag(&status_, isc_dpb_utf8_filename);
         dpb->insertInt(&status_, isc_dpb_sweep_interval, 20000);
         dpb->insertInt(&status_, isc_dpb_force_write, 1);
         dpb->insertInt(&status_, isc_dpb_sql_dialect, 1);
@@ -445,7 +448,7 @@ private:
 
 // Six prescriptions per round: some 10 ms, so the two sides' rounds interleave finely.
 const bool registered =
-    (RegisterComparison<ProgramCapture, BareClientCapture>("store-write", 6, 1.3), true);
+    (RegisterComparison<ProgramCapture, BareClientCapture>("store-write", 6, 1.1), true);
 
 }  // namespace
 }  // namespace kavlora::bench

@@ -3,7 +3,16 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
 
 #include "Database.h"
 #include "Pages.h"
@@ -112,6 +121,65 @@ TEST_F(ReplayTest, PageTextIsWrittenBackInUtf8WithItsLineBreaks) {
     EXPECT_NE(run.out.find("<TD class=printData>Şükrü Öztürk</TD>\r\n"), std::string::npos);
     EXPECT_NE(run.out.find("RECETE KAYDEDILDI."), std::string::npos);
     EXPECT_EQ(run.out.find('\n'), run.out.find("\r\n") + 1);
+}
+
+/// Starts kavlora-replay in `folder` without waiting for it.
+pid_t StartReplay(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        setenv("ISC_PASSWORD", "", 1);
+        std::vector<char*> argv{const_cast<char*>(KAVLORA_REPLAY)};
+        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(KAVLORA_REPLAY, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+TEST_F(ReplayTest, KilledInTheMiddleOfCapturesLeavesOnlyWholePrescriptions) {
+    std::vector<std::string> stream{store.name()};
+    for (int i = 0; i < 200; ++i) {
+        for (const char* page : {"drug-info-1.html", "saved-1.html", "drug-info-2.html", "saved-2.html"})
+            stream.push_back(page);
+    }
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> delay(20, 400);
+    int killedWhileRunning = 0;
+    for (int kill = 0; kill < 12; ++kill) {
+        const pid_t replay = StartReplay(pages.path(), stream);
+        ASSERT_GT(replay, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
+        ::kill(replay, SIGKILL);
+        int status = 0;
+        waitpid(replay, &status, 0);
+        if (WIFSIGNALED(status)) ++killedWhileRunning;
+
+        // Every prescription has all the lines of its page, and no line is
+        // without its prescription.
+        Database db;
+        db.open(store.params());
+        Transaction transaction(db);
+        transaction.start();
+        Query check(db, transaction);
+        check.setSql("SELECT R.ISLEMNO, COUNT(H.RECID) FROM RECETE R LEFT JOIN RECHAR H ON H.RECID = R.KAYNO "
+                     "GROUP BY R.KAYNO, R.ISLEMNO");
+        std::map<std::string, std::set<std::int64_t>> linesPerPrescription;
+        for (check.open(); !check.eof(); check.next())
+            linesPerPrescription[check.asText(std::size_t{0})].insert(check.asInteger(std::size_t{1}));
+        for (const auto& [number, counts] : linesPerPrescription) {
+            EXPECT_EQ(counts.size(), 1u) << number << " stored with different numbers of lines";
+            EXPECT_GT(*counts.begin(), 0) << number << " stored without lines";
+        }
+        check.setSql("SELECT COUNT(*) FROM RECHAR H WHERE NOT EXISTS (SELECT 1 FROM RECETE R WHERE R.KAYNO = H.RECID)");
+        check.open();
+        EXPECT_EQ(check.asInteger(std::size_t{0}), 0);
+    }
+    EXPECT_GE(killedWhileRunning, 10);  // the kills fell in the middle of the stream
 }
 
 }  // namespace
