@@ -21,11 +21,19 @@ std::string AliasFor(const std::filesystem::path& file) {
     return std::string(kServerDatabasePath) + " = " + file.string();
 }
 
-TEST(ServerForm, ServernameSettingReachesARealServer) {
+/// A store database made through a real server of the test's own, by the
+/// server's user who may create databases (and so owns it).
+class ServerForm : public ::testing::Test {
+protected:
     kavlora::testing::TempDir files;
-    const auto file = files.path() / "ECZANE_AKTARIM.FDB";
-    FirebirdServer server({AliasFor(file), "", ""});
-    CreateStoreDatabase({server.address() + ":" + file.string(), server.user(), server.password()});
+    std::filesystem::path file = files.path() / "ECZANE_AKTARIM.FDB";
+    FirebirdServer server{{AliasFor(file), "", ""}};
+    std::string remote = server.address() + ":" + file.string();
+
+    void SetUp() override { CreateStoreDatabase({remote, server.user(), server.password()}); }
+};
+
+TEST_F(ServerForm, ServernameSettingReachesARealServer) {
 
     Database db;
     Transaction main(db, TransactionEnd::CommitRetaining);
@@ -48,11 +56,7 @@ TEST(ServerForm, ServernameSettingReachesARealServer) {
     EXPECT_EQ(select.asText("MON$REMOTE_PROTOCOL").substr(0, 4), "TCPv");
 }
 
-TEST(ServerForm, WrongPasswordGivesTheConnectionMessage) {
-    kavlora::testing::TempDir files;
-    const auto file = files.path() / "ECZANE_AKTARIM.FDB";
-    FirebirdServer server({AliasFor(file), "", ""});
-    CreateStoreDatabase({server.address() + ":" + file.string(), server.user(), server.password()});
+TEST_F(ServerForm, WrongPasswordGivesTheConnectionMessage) {
 
     MessageRecorder messages;
     Database db;
@@ -64,12 +68,7 @@ TEST(ServerForm, WrongPasswordGivesTheConnectionMessage) {
     EXPECT_EQ(messages.boxes[0].text.find(server.password()), std::string::npos);
 }
 
-TEST(ServerForm, LostConnectionIsToldAndTheNextWriteAttachesAgain) {
-    kavlora::testing::TempDir files;
-    const auto file = files.path() / "ECZANE_AKTARIM.FDB";
-    FirebirdServer server({AliasFor(file), "", ""});
-    const std::string remote = server.address() + ":" + file.string();
-    CreateStoreDatabase({remote, server.user(), server.password()});
+TEST_F(ServerForm, LostConnectionIsToldAndTheNextWriteAttachesAgain) {
 
     Database db;
     Transaction main(db, TransactionEnd::CommitRetaining);
@@ -100,12 +99,7 @@ TEST(ServerForm, LostConnectionIsToldAndTheNextWriteAttachesAgain) {
     EXPECT_EQ(count.asInteger(std::size_t{0}), 1);
 }
 
-TEST(ServerForm, UserWhoIsNotTheOwnerAttachesAndWrites) {
-    kavlora::testing::TempDir files;
-    const auto file = files.path() / "ECZANE_AKTARIM.FDB";
-    FirebirdServer server({AliasFor(file), "", ""});
-    const std::string remote = server.address() + ":" + file.string();
-    CreateStoreDatabase({remote, server.user(), server.password()});
+TEST_F(ServerForm, UserWhoIsNotTheOwnerAttachesAndWrites) {
     {
         Database owner;
         owner.open({remote, server.user(), server.password()});
