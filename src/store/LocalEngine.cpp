@@ -40,6 +40,16 @@ std::string UserName() {
     throw DatabaseError(Cp("Veritabanı kilit klasörü kullanılamıyor: ") + Shown(folder) + "\r" + reason);
 }
 
+/// What this user lacks, and the one step that gives it.
+std::string NotOpenToUser(const std::string& what, const fs::path& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    const std::string group = GroupName(info.st_gid);
+    return what + Cp(" bu kullanıcıya açık değil (grup: ") + group +
+           Cp("). Kullanıcıyı bu gruba ekleyin: sudo adduser ") + UserName() + " " + group +
+           Cp(" ve oturumu kapatıp yeniden açın.");
+}
+
 /// Makes the folder so that the database folder's group shares it: the
 /// set-group-id bit gives every lock file that group.
 void MakeLockFolder(const fs::path& folder) {
@@ -49,35 +59,23 @@ void MakeLockFolder(const fs::path& folder) {
     }
     struct stat parent {};
     if (stat(folder.parent_path().c_str(), &parent) == 0) {
-        // Best effort: a user may give a folder only to a group of their own.
-        if (chown(folder.c_str(), static_cast<uid_t>(-1), parent.st_gid) != 0) {
-        }
+        // A user may give a folder only to a group of their own; else it
+        // keeps the user's group.
+        [[maybe_unused]] const int given = chown(folder.c_str(), static_cast<uid_t>(-1), parent.st_gid);
     }
-    chmod(folder.c_str(), 02770);
+    chmod(folder.c_str(), 02770);  // mkdir's mode passed through the umask
 }
 
 /// The engine meets every other process in the lock folder; a file there that
 /// this user may not open stops it with a bare "Permission denied", so say
 /// who owns it and what the user can do.
 void CheckLockFolder(const fs::path& folder) {
-    if (access(folder.c_str(), R_OK | W_OK | X_OK) != 0) {
-        struct stat info {};
-        stat(folder.c_str(), &info);
-        LockFolderError(folder, Cp("Klasör bu kullanıcıya açık değil (grup: ") + GroupName(info.st_gid) +
-                                    Cp("). Kullanıcıyı bu gruba ekleyin: sudo adduser ") + UserName() +
-                                    " " + GroupName(info.st_gid) +
-                                    Cp(" ve oturumu kapatıp yeniden açın."));
-    }
+    if (access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
+        LockFolderError(folder, NotOpenToUser(Cp("Klasör"), folder));
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (access(entry.path().c_str(), R_OK | W_OK) == 0) continue;
-        struct stat info {};
-        stat(entry.path().c_str(), &info);
-        LockFolderError(folder, Cp("Kilit dosyası ") + Shown(entry.path().filename()) +
-                                    Cp(" bu kullanıcıya açık değil (grup: ") + GroupName(info.st_gid) +
-                                    Cp("). Kullanıcıyı bu gruba ekleyin: sudo adduser ") + UserName() +
-                                    " " + GroupName(info.st_gid) +
-                                    Cp(" ve oturumu kapatıp yeniden açın."));
+        if (access(entry.path().c_str(), R_OK | W_OK) != 0)
+            LockFolderError(folder, NotOpenToUser(Cp("Kilit dosyası ") + Shown(entry.path().filename()), entry.path()));
     }
 }
 
