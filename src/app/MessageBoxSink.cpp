@@ -39,7 +39,10 @@ MessageResult AnswerOf(const QMessageBox& box) {
     switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Yes: return MessageResult::Yes;
         case QMessageBox::No: return MessageResult::No;
-        default: return MessageResult::Ok;
+        case QMessageBox::Ok: return MessageResult::Ok;
+        default:
+            // No button at all: the program ended while the box waited.
+            return box.button(QMessageBox::No) ? MessageResult::No : MessageResult::Ok;
     }
 }
 

@@ -12,7 +12,8 @@ namespace kavlora {
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRequest& request);
 
 /// The answer of a box that was closed. Escape and the close box answer No
-/// on a Yes/No box (QMessageBox takes No as its escape button).
+/// on a Yes/No box (QMessageBox takes No as its escape button), and so does
+/// a box that the program's ending closed before any answer.
 MessageResult AnswerOf(const QMessageBox& box);
 
 /// The program's message sink: shows the request as a modal box.

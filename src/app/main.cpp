@@ -1,6 +1,6 @@
 // The program body: reads the command line, settings and credentials, shows
-// the main window and runs until it closes. The exit code is 0 in every
-// ending of the program itself.
+// the main window and runs until it closes. SIGTERM and SIGINT close it too.
+// The exit code is 0 in every ending of the program itself.
 #include <QString>
 #include <cstdio>
 
@@ -12,6 +12,7 @@
 #include "MessageBoxSink.h"
 #include "SetPassword.h"
 #include "Settings.h"
+#include "TerminationSignals.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void RunMainWindow(const std::string& databaseArgument) {
     try {
         kavlora::TFrmMenu menu(kavlora::ReadDatabaseLocation(databaseArgument),
                                kavlora::ReadCredentials());
+        const kavlora::TerminationSignals endOnSignal(menu);
         menu.show();
         QApplication::exec();
     } catch (const kavlora::ProgramStop&) {
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return kavlora::RunSetPassword();
     }
+    kavlora::HoldTerminationSignals();
     {
         kavlora::GuardedApplication app(argc, argv);
         QApplication::setApplicationDisplayName(QString::fromUtf8("Kavlora Programı"));

@@ -83,6 +83,9 @@ TFrmExplorer::TFrmExplorer(Database& database, Query& generatorQuery, RecordNoti
 }
 
 TFrmExplorer::~TFrmExplorer() {
+    // Open when the program ends (the main window deletes it): kept as a
+    // close keeps it.
+    if (isVisible()) SavePlacement();
     if (instance == this) instance = nullptr;
     // The page goes first, while the capture state is still whole; answers it
     // gives while going find the queue closed.
@@ -282,11 +285,13 @@ void TFrmExplorer::FormShow() { setWindowTitle(ToQString(PrescriptionKindName(pr
 
 void TFrmExplorer::closeEvent(QCloseEvent* event) {
     Guarded([this] {
-        UserSettings().setValue(kPlacementKey, saveGeometry());
+        SavePlacement();
         if (prescriptionKind() == 0 && instance == this) instance = nullptr;
     });
     QMainWindow::closeEvent(event);
 }
+
+void TFrmExplorer::SavePlacement() { UserSettings().setValue(kPlacementKey, saveGeometry()); }
 
 void TFrmExplorer::NavigateToAddress() { WebBrowser1->load(QUrl(URLs->currentText())); }
 

@@ -144,6 +144,8 @@ private:
     void CreateMenus();
     void FormCreate();
     void FormShow();
+    /// Keeps the window's position, size and state for the next window.
+    void SavePlacement();
     /// The posted first step: fills the address box and loads the start page.
     void OpenStartPage();
     void HandleCompletedPage(const CompletionQueue::PageHtml& html);

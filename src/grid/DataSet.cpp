@@ -1,9 +1,11 @@
 #include "DataSet.h"
 
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 
 #include "DisplayFormat.h"
+#include "Messages.h"
 #include "QtText.h"
 
 namespace kavlora {
@@ -82,6 +84,11 @@ std::vector<FieldValue> UnpackRow(const std::string& row, std::size_t fieldCount
     std::size_t at = 0;
     for (FieldValue& value : values) Unpack(row, at, &value);
     return values;
+}
+
+/// A read that failed reaches the user as any failure does: through the guard.
+void ShowReadFailure(const std::exception_ptr& failure) {
+    Guarded([&failure] { std::rethrow_exception(failure); });
 }
 
 }  // namespace
@@ -177,15 +184,13 @@ void DataSet::open() {
     exhausted_ = false;
     active_ = true;
     current_ = -1;
-    try {
-        fetchMore(kBatch);
-    } catch (...) {
-        close();
-        throw;
-    }
+    std::exception_ptr failure;
+    readRows(kBatch, failure);
     atEof_ = rows_.empty();
     emit opened();
     if (!rows_.empty()) setCurrent(0);
+    // Told once the data set stands on the rows that came, not half-open.
+    if (failure) ShowReadFailure(failure);
 }
 
 void DataSet::close() {
@@ -215,6 +220,13 @@ DataField& DataSet::fieldByName(const std::string& name) const {
 }
 
 int DataSet::fetchMore(int count) {
+    std::exception_ptr failure;
+    const int read = readRows(count, failure);
+    if (failure) ShowReadFailure(failure);
+    return read;
+}
+
+int DataSet::readRows(int count, std::exception_ptr& failure) {
     // A view asking for more while it hears of the last batch gets nothing:
     // the rows would otherwise land before the batch being announced.
     if (allFetched() || count <= 0 || fetching_) return 0;
@@ -235,9 +247,9 @@ int DataSet::fetchMore(int count) {
             batch.push_back(PackRow(values));
         }
     } catch (...) {
-        // A source that fails mid-way gives nothing more; what came is kept.
+        // A source that fails gives nothing more; what came is kept.
         exhausted_ = true;
-        if (batch.empty()) throw;
+        failure = std::current_exception();
     }
     if (batch.empty()) return 0;
     const int first = rowCount();
@@ -370,6 +382,7 @@ std::vector<FieldDef> QueryDataSet::openSource() {
     if (!query_.transaction().active()) query_.transaction().start();
     query_.close();
     query_.open();
+    taken_ = false;
     std::vector<FieldDef> defs;
     for (std::size_t i = 0; i < query_.fieldCount(); ++i)
         defs.push_back({query_.fieldName(i), query_.fieldType(i), query_.fieldWidth(i)});
@@ -377,12 +390,16 @@ std::vector<FieldDef> QueryDataSet::openSource() {
 }
 
 bool QueryDataSet::fetchRow(std::vector<FieldValue>& values) {
-    // The query stands on the row not yet taken; a commit of its transaction
+    // The query moves on only when the next row is asked for, so a cursor
+    // failing there loses no row that came. A commit of its transaction
     // closes it, and the rows read so far stay.
-    if (!query_.isOpen() || query_.eof()) return false;
+    if (!query_.isOpen()) return false;
+    if (taken_) query_.next();
+    taken_ = false;
+    if (query_.eof()) return false;
     values.resize(query_.fieldCount());
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = query_.value(i);
-    query_.next();
+    taken_ = true;
     return true;
 }
 

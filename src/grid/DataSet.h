@@ -4,6 +4,7 @@
 #include <QString>
 #include <Qt>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,7 +74,10 @@ private:
 /// and closed as a whole, read forward in batches as the grid asks for more
 /// (never the whole result at once), with a current row. Rows are 0-based
 /// here; recNo() is the 1-based record number of the current row, 0 when
-/// there is none. Failures of the source throw (DatabaseError for a query).
+/// there is none. A source that cannot open throws (DatabaseError for a
+/// query). A read that fails later keeps the rows that came, ends the reading
+/// (allFetched()) and shows the failure once in the standard error box:
+/// reading never throws.
 class DataSet : public QObject {
     Q_OBJECT
 
@@ -82,7 +86,8 @@ public:
     ~DataSet() override;
 
     /// Opens the source and stands on the first row (fetching the first
-    /// batch). Emits opened(), then afterScroll() when there is a row.
+    /// batch). Emits opened(), then afterScroll() when there is a row; a
+    /// failing read of the first batch is shown after these.
     void open();
     /// Emits closing() first. Drops the rows and the fields. Never throws.
     void close();
@@ -176,6 +181,9 @@ protected:
 
 private:
     void setCurrent(int row);
+    /// Reads up to `count` further rows and returns how many came; a failure
+    /// of the source ends the reading and is handed back in `failure`.
+    int readRows(int count, std::exception_ptr& failure);
 
     bool active_ = false;
     bool exhausted_ = false;
@@ -209,6 +217,7 @@ protected:
 
 private:
     Query query_;
+    bool taken_ = false;  ///< the query stands on a row already read
 };
 
 /// Rows given in memory (tests of the grid, small lists).

@@ -5,7 +5,6 @@
 
 #include "DAOColumn.h"
 #include "DataSet.h"
-#include "Messages.h"
 #include "QtText.h"
 
 namespace kavlora {
@@ -70,7 +69,6 @@ void GridModel::reset(bool empty) {
     const Changing changing(changing_);
     beginResetModel();
     rows_ = !empty && dataSet_ && dataSet_->active() ? dataSet_->rowCount() : 0;
-    fetchFailed_ = false;
     inserting_ = removing_ = false;
     endResetModel();
 }
@@ -124,7 +122,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
 bool GridModel::canFetchMore(const QModelIndex& parent) const {
     // Never while rows are coming in: a view or checker that asks for more
     // from inside an insert notice would read a batch into the middle of it.
-    return !parent.isValid() && dataSet_ && dataSet_->active() && !fetchFailed_ && !fetching_ && !inserting_ &&
+    return !parent.isValid() && dataSet_ && dataSet_->active() && !fetching_ && !inserting_ &&
            !removing_ && changing_ == 0 && (!dataSet_->allFetched() || dataSet_->rowCount() > rows_);
 }
 
@@ -132,14 +130,7 @@ void GridModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
     if (dataSet_->rowCount() == rows_) {
         fetching_ = true;
-        Guarded([this] {
-            try {
-                dataSet_->fetchMore(DataSet::kBatch);
-            } catch (...) {
-                fetchFailed_ = true;
-                throw;
-            }
-        });
+        dataSet_->fetchMore(DataSet::kBatch);
         fetching_ = false;
     }
     catchUp();

@@ -33,10 +33,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    /// True while the data set has rows it has not read. A failed read stops
-    /// further reads until the data set opens again.
+    /// True while the data set has rows it has not read (a failed read ends
+    /// the reading until the data set opens again).
     bool canFetchMore(const QModelIndex& parent) const override;
-    /// Reads one batch. A failure is shown in the error box, never thrown.
+    /// Reads one batch. The data set shows a failure; nothing is thrown.
     void fetchMore(const QModelIndex& parent) override;
 
     /// Announces rows the data set read outside fetchMore.
@@ -63,7 +63,6 @@ private:
     QList<QMetaObject::Connection> connections_;
     int rows_ = 0;  ///< rows announced to the views
     int pending_ = 0;  ///< rows being inserted or removed
-    bool fetchFailed_ = false;
     bool fetching_ = false;
     int changing_ = 0;  ///< model changes in progress (see canFetchMore)
     bool inserting_ = false;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -67,6 +70,21 @@ TEST_P(MessageBoxSinkTest, EscapeGivesNoOnAQuestionAndOkOtherwise) {
     QTest::keyClick(box.get(), Qt::Key_Escape);
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(kavlora::AnswerOf(*box), GetParam().onEscape);
+}
+
+TEST_P(MessageBoxSinkTest, TheProgramEndingWhileTheBoxWaitsAnswersAsEscapeDoes) {
+    std::optional<MessageResult> answer;
+    QTimer::singleShot(0, qApp, [&answer] { answer = kavlora::ShowQtMessageBox(GetParam().request); });
+    QTimer endWhenShown;
+    QObject::connect(&endWhenShown, &QTimer::timeout, &endWhenShown, [&endWhenShown] {
+        if (!QApplication::activeModalWidget()) return;
+        endWhenShown.stop();
+        QCoreApplication::exit(0);  // what closing the main window does
+    });
+    endWhenShown.start(5);
+    QApplication::exec();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, GetParam().onEscape);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 #include <set>
 
 #include "BrowserFixture.h"
@@ -224,14 +225,27 @@ TEST_F(ExplorerWindowTest, FindAndViewSourceBeforeAnyPageDoNothing) {
 }
 
 TEST_F(ExplorerWindowTest, PlacementIsKeptFromOneWindowToTheNext) {
-    window = Make();
-    window->show();
-    const QRect placed(150, 90, 700, 520);
-    window->setGeometry(placed);
-    Close(window);
+    struct Ending {
+        const char* name;
+        std::function<void(QPointer<TFrmExplorer>&)> end;
+    };
+    const Ending endings[] = {
+        {"closed by the user", Close},
+        // As the main window does when the program ends.
+        {"deleted while open", [](QPointer<TFrmExplorer>& explorer) { delete explorer.data(); }}};
+    QRect placed(150, 90, 700, 520);
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        window = Make();
+        window->show();
+        placed.translate(10, 10);
+        window->setGeometry(placed);
+        end(window);
 
-    window = Make();
-    EXPECT_EQ(window->geometry(), placed);
+        window = Make();
+        EXPECT_EQ(window->geometry(), placed);
+        delete window.data();
+    }
 }
 
 TEST_F(ExplorerWindowTest, OneSskWindowAtATimeAndAFreshOneAfterClosing) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
+#include <ostream>
 
 #include "Conversions.h"
+#include "DAOGrid.h"
 #include "DataSet.h"
 #include "Errors.h"
+#include "MessageRecorder.h"
 #include "StoreFixture.h"
 
 namespace kavlora {
@@ -154,6 +158,67 @@ TEST_F(QueryDataSetTest, AStatementTheDatabaseRefusesLeavesItClosed) {
     EXPECT_FALSE(list->active());
     EXPECT_TRUE(list->fields().empty());
 }
+
+struct ReadFailureCase {
+    const char* name;
+    int failingRow;  ///< KAYNO of the row the cursor fails on; the rows before it come
+};
+
+void PrintTo(const ReadFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadFailureTest : public QueryDataSetTest, public ::testing::WithParamInterface<ReadFailureCase> {
+protected:
+    testing::MessageRecorder messages;
+
+    /// A list whose cursor fails on reaching the row `failingRow`, as a cursor
+    /// does when the database cannot produce a row: here a division by zero.
+    std::unique_ptr<QueryDataSet> FailingList() {
+        auto list = List("WHERE 1 / (KAYNO - :FAIL_AT) <> 0");
+        list->paramByName("FAIL_AT").setInteger(GetParam().failingRow);
+        return list;
+    }
+};
+
+TEST_P(ReadFailureTest, RowsThatCameStayTheFailureIsShownOnceAndTheGridMovesOverThem) {
+    AddPrescriptions(DataSet::kBatch * 3);
+    const int kept = GetParam().failingRow - 1;
+    auto list = FailingList();
+    TDAOGrid grid;
+    grid.resize(400, 300);
+    grid.AddColumn(ColumnSetup(QStringLiteral("KAYNO"), {}, 100));
+    grid.setDataSet(list.get());
+    list->open();
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);  // reads to the end
+    EXPECT_EQ(list->rowCount(), kept);
+    EXPECT_TRUE(list->allFetched());
+    EXPECT_EQ(grid.gridModel()->rowCount(), kept);
+    EXPECT_EQ(list->fieldByName("KAYNO").asInteger(), kept);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, Cp("Kavlora Programı"));
+    EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Error);
+    EXPECT_NE(messages.boxes[0].text.find("divide by zero"), std::string::npos) << messages.boxes[0].text;
+
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(list->recNo(), 1);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(list->fieldByName("KAYNO").asInteger(), 2);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    grid.scrollToBottom();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(list->recNo(), kept);
+    EXPECT_EQ(grid.currentIndex().row(), kept - 1);
+    EXPECT_EQ(list->fetchMore(DataSet::kBatch), 0);
+    EXPECT_EQ(messages.boxes.size(), 1u);  // the same failure is not told again
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFailureTest,
+                         ::testing::Values(ReadFailureCase{"WhileOpening", 10},
+                                           ReadFailureCase{"AtTheStartOfABatch", DataSet::kBatch + 1},
+                                           ReadFailureCase{"InALaterBatch", DataSet::kBatch * 2 + 10}),
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST(MemoryDataSetTest, RowsChangedInMemoryKeepTheCurrentRowSensible) {
     MemoryDataSet rows({{"AD", FieldType::Text, 10}, {"TUTAR", FieldType::Double, 0}},

@@ -1,0 +1,164 @@
+// SIGTERM and SIGINT end the program as closing its main window does: the
+// real executable as a child process, and in this process the list window
+// asking a question in a real modal box when the signal comes.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <ostream>
+
+#include "DAOGrid.h"
+#include "FrmRecListSSK.h"
+#include "MainWindowFixture.h"
+#include "MessageBoxSink.h"
+#include "TerminationSignals.h"
+#include "WaitUntil.h"
+
+namespace kavlora {
+namespace {
+
+using testing::TempDatabase;
+using testing::TempDir;
+
+constexpr int kLimitMs = 20000;
+
+/// Whether the process `pid` has a handler for `signal` and its main thread
+/// does not hold the signal back (read from /proc). The program holds both
+/// signals back until its own handlers are in place.
+bool TakesSignal(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    const quint64 bit = quint64{1} << (signal - 1);
+    bool caught = false;
+    bool held = true;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const quint64 mask = line.mid(line.indexOf(':') + 1).trimmed().toULongLong(nullptr, 16);
+        if (line.startsWith("SigCgt:")) caught = mask & bit;
+        if (line.startsWith("SigBlk:")) held = mask & bit;
+    }
+    return caught && !held;
+}
+
+/// Whether every transaction started before this check has ended: the
+/// oldest one still active is the check's own. A program that dies with its
+/// default transaction running leaves that one active.
+bool EveryEarlierTransactionEnded(const TempDatabase& store) {
+    Database db;
+    db.open(store.params());
+    Transaction transaction(db);
+    transaction.start();
+    Query query(db, transaction);
+    query.setSql("SELECT MON$OLDEST_ACTIVE, CURRENT_TRANSACTION FROM MON$DATABASE");
+    query.open();
+    return query.asInteger(std::size_t{0}) == query.asInteger(std::size_t{1});
+}
+
+/// The program on a fresh database, started as the desktop would start it.
+class ProgramProcessTest : public ::testing::Test {
+protected:
+    TempDatabase store;
+    TempDir settings;
+    QProcess program;
+
+    void TearDown() override {
+        if (program.state() == QProcess::NotRunning) return;
+        program.kill();
+        program.waitForFinished(kLimitMs);
+    }
+
+    /// Starts the program and waits until it takes `signal` itself.
+    void StartTakingSignal(int signal) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(settings.path().string()));
+        environment.insert(QStringLiteral("ISC_PASSWORD"), QString());  // set and empty: no keychain
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KAVLORA_PROGRAM), {QString::fromStdString(store.name())});
+        ASSERT_TRUE(program.waitForStarted(kLimitMs));
+        ASSERT_TRUE(WaitUntil([&] { return TakesSignal(program.processId(), signal); }, kLimitMs))
+            << program.readAllStandardError().toStdString();
+    }
+};
+
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramSignalTest : public ProgramProcessTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(ProgramSignalTest, EndsWithCodeZeroHavingEndedItsTransactions) {
+    ASSERT_TRUE(EveryEarlierTransactionEnded(store));
+    StartTakingSignal(GetParam().signal);
+    ASSERT_EQ(kill(static_cast<pid_t>(program.processId()), GetParam().signal), 0);
+    ASSERT_TRUE(program.waitForFinished(kLimitMs)) << "still running after the signal";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(EveryEarlierTransactionEnded(store));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignalTest,
+                         ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT}),
+                         [](const auto& each) { return std::string(each.param.name); });
+
+// What the check above tells apart: a program that gets no chance to end.
+TEST_F(ProgramProcessTest, AKilledProgramLeavesItsTransactionRunning) {
+    ASSERT_TRUE(EveryEarlierTransactionEnded(store));
+    StartTakingSignal(SIGTERM);
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(kLimitMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+    EXPECT_FALSE(EveryEarlierTransactionEnded(store));
+}
+
+using SignalInProgramTest = testing::MainWindowFixture;
+
+TEST_F(SignalInProgramTest, ADeleteQuestionUpWhenTheSignalComesCountsAsNoAndTheProgramEnds) {
+    Execute({"INSERT INTO RECETE (KAYNO, KURUM, AKTAR, SIL, HASTAADSOYAD) VALUES (1, 1, 'H', 'H', 'HASTA')"});
+    const auto menu = OpenMenu();
+    const TerminationSignals endOnSignal(*menu);
+    menu->show();
+    menu->BitBtn1->click();
+    TFrmRecListSSK* list = TFrmRecListSSK::Instance();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->QREC.recNo(), 1);
+
+    const MessageSink recorder = SetMessageSink(ShowQtMessageBox);  // real modal boxes
+    QTimer::singleShot(0, list->DAOGrid1, [list] { QTest::keyClick(list->DAOGrid1, Qt::Key_Delete); });
+    bool asked = false;
+    QTimer signalWhenAsked;
+    QObject::connect(&signalWhenAsked, &QTimer::timeout, &signalWhenAsked, [&] {
+        if (!QApplication::activeModalWidget()) return;
+        asked = true;
+        signalWhenAsked.stop();
+        kill(getpid(), SIGTERM);
+    });
+    signalWhenAsked.start(5);
+    const bool ended = ProgramEnds();
+    SetMessageSink(recorder);
+
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(menu->isVisible());
+    Database db;
+    db.open(store.params());
+    Transaction transaction(db);
+    transaction.start();
+    Query count(db, transaction);
+    count.setSql("SELECT COUNT(*) FROM RECETE");
+    count.open();
+    EXPECT_EQ(count.asInteger(std::size_t{0}), 1);  // not deleted
+}
+
+}  // namespace
+}  // namespace kavlora
