@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <ostream>
 
 #include "DAOGrid.h"
@@ -73,15 +74,24 @@ protected:
         program.waitForFinished(kLimitMs);
     }
 
-    /// Starts the program and waits until it takes `signal` itself.
-    void StartTakingSignal(int signal) {
+    /// Starts the program and waits until it takes `signal` itself, which it
+    /// does once its database is open. `asUser` runs it through setpriv.
+    void StartTakingSignal(int signal, const std::string& database = {}, const QStringList& asUser = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(settings.path().string()));
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString(settings.path().string()));
         environment.insert(QStringLiteral("ISC_PASSWORD"), QString());  // set and empty: no keychain
+        // This process's lock folder is that of its own database.
+        environment.remove(QStringLiteral("FIREBIRD_LOCK"));
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(KAVLORA_PROGRAM), {QString::fromStdString(store.name())});
+        const QString name = QString::fromStdString(database.empty() ? store.name() : database);
+        if (asUser.isEmpty()) {
+            program.start(QStringLiteral(KAVLORA_PROGRAM), {name});
+        } else {
+            program.start(QStringLiteral("setpriv"), asUser + QStringList{QStringLiteral(KAVLORA_PROGRAM), name});
+        }
         ASSERT_TRUE(program.waitForStarted(kLimitMs));
         ASSERT_TRUE(WaitUntil([&] { return TakesSignal(program.processId(), signal); }, kLimitMs))
             << program.readAllStandardError().toStdString();
@@ -119,6 +129,30 @@ TEST_F(ProgramProcessTest, AKilledProgramLeavesItsTransactionRunning) {
     ASSERT_TRUE(program.waitForFinished(kLimitMs));
     EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
     EXPECT_FALSE(EveryEarlierTransactionEnded(store));
+}
+
+// A pharmacist's own account, a database folder named with Turkish letters,
+// and Firebird's default lock folder already made by another user (as the
+// server package leaves it).
+TEST_F(ProgramProcessTest, StartsForAnOrdinaryUserOnADatabaseInATurkishFolder) {
+    const std::filesystem::path folder = settings.path() / "Masaüstü" / "Eczane Verisi";
+    std::filesystem::create_directories(folder);
+    const std::string database = (folder / "ECZANE_AKTARIM.FDB").string();
+    std::filesystem::copy_file(store.name(), database);
+    QStringList asUser;
+    if (geteuid() == 0) {
+        if (!std::filesystem::exists("/tmp/firebird")) {
+            std::filesystem::create_directory("/tmp/firebird");
+            std::filesystem::permissions("/tmp/firebird", std::filesystem::perms::owner_all |
+                                                               std::filesystem::perms::group_all);
+        }
+        ASSERT_EQ(std::system(("chown -R nobody:nogroup '" + settings.path().string() + "'").c_str()), 0);
+        asUser = {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups")};
+    }
+    StartTakingSignal(SIGTERM, database, asUser);
+    ASSERT_EQ(kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(kLimitMs));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 }
 
 using SignalInProgramTest = testing::MainWindowFixture;
