@@ -4,6 +4,8 @@
 
 namespace kavlora {
 
+void SetProgramIdentity() { QCoreApplication::setApplicationName(QStringLiteral("Kavlora")); }
+
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = false;
     Guarded([&] { handled = QApplication::notify(receiver, event); });

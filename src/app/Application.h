@@ -4,6 +4,11 @@
 
 namespace kavlora {
 
+/// The program's name for Qt: "Kavlora" names its data folders. No display
+/// name: Qt would append it to every window title, and the windows' titles
+/// are exactly their own.
+void SetProgramIdentity();
+
 /// The application object. No exception may cross the Qt event loop: one that
 /// escapes an event handler ends in the guard (kavlora::Guarded) here.
 /// Handlers still guard their own bodies; this is the last line.

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     kavlora::HoldTerminationSignals();
     {
         kavlora::GuardedApplication app(argc, argv);
-        QApplication::setApplicationDisplayName(QString::fromUtf8("Kavlora Programı"));
+        kavlora::SetProgramIdentity();
         kavlora::SetMessageSink(kavlora::ShowQtMessageBox);
         // A location is the file system's bytes and reaches the client unchanged.
         kavlora::Guarded([&] { RunMainWindow(commandLine.databaseArgument); });

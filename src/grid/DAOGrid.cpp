@@ -451,6 +451,8 @@ void TDAOGrid::keyPressEvent(QKeyEvent* event) {
     Guarded([&] { HandleKey(event); });
 }
 
+void TDAOGrid::keyboardSearch(const QString&) {}
+
 void TDAOGrid::HandleKey(QKeyEvent* event) {
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -582,7 +584,7 @@ void TDAOGrid::AppendOrInsert(bool append) {
 void TDAOGrid::DeleteCurrentRow() {
     if (options_ & dgConfirmDelete) {
         MessageRequest request;
-        request.caption = FromQString(QApplication::applicationDisplayName());
+        request.caption = ProgramTitle();
         request.text = FromQString(QString::fromUtf8("Kayıt silinsin mi?"));
         request.icon = MessageIcon::Question;
         request.buttons = MessageButtons::YesNo;

@@ -348,6 +348,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    /// Does nothing: letters and digits belong to the grid's own search
+    /// alone, so a scanned barcode or a stray key never moves the row.
+    void keyboardSearch(const QString& search) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

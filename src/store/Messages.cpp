@@ -50,9 +50,13 @@ void ShowMessageText(const std::string& text) {
     ShowMessageBox({"Mesaj", text, MessageIcon::None, MessageButtons::Ok, MessageResult::Ok});
 }
 
+const std::string& ProgramTitle() {
+    static const std::string title = Cp("Kavlora Programı");
+    return title;
+}
+
 void ShowErrorBox(const std::string& text) {
-    static const std::string caption = Cp("Kavlora Programı");
-    ShowMessageBox({caption, text, MessageIcon::Error, MessageButtons::Ok, MessageResult::Ok});
+    ShowMessageBox({ProgramTitle(), text, MessageIcon::Error, MessageButtons::Ok, MessageResult::Ok});
 }
 
 void Guarded(const std::function<void()>& handler) {

@@ -31,7 +31,11 @@ MessageResult ShowMessageBox(const MessageRequest& request);
 /// The program's plain box: caption "Mesaj", OK only, no icon.
 void ShowMessageText(const std::string& text);
 
-/// The standard error box: caption "Kavlora Programı", error icon.
+/// The application title, "Kavlora Programı" (code page 1254): the caption of
+/// the program's own boxes that name the program.
+const std::string& ProgramTitle();
+
+/// The standard error box: caption ProgramTitle(), error icon.
 void ShowErrorBox(const std::string& text);
 
 /// The one guard at every event-handler boundary: runs the handler, drops a

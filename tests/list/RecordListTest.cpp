@@ -222,6 +222,29 @@ TEST_F(RecordListTest, DeleteAsksAndRemovesHeaderAndLinesTogether) {
     }
 }
 
+// A barcode scanned into the list window, by mistake, must not choose the
+// prescription that the next Delete asks about.
+TEST_F(RecordListTest, ABarcodeTypedIntoTheListMovesNothing) {
+    Add({{1, 1, "H", "H", "ALİ", 2}, {8, 1, "H", "H", "8699 VELİ", 1}, {86, 1, "H", "H", "86 AYŞE", 3}});
+    OpenWindow();
+    for (TDAOGrid* grid : {window->DAOGrid1, window->DAOGrid2}) {
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            grid->setCurrentIndex(grid->model()->index(0, column));
+            grid->setFocus();
+            QTest::keyClicks(grid, QStringLiteral("8699514010018"));
+            EXPECT_EQ(grid->currentIndex().row(), 0) << "column " << column;
+        }
+    }
+    ASSERT_EQ(window->QREC.recNo(), 1);
+    MessageRecorder boxes(MessageResult::No, false);
+    window->DAOGrid1->setFocus();
+    QTest::keyClick(window->DAOGrid1, Qt::Key_Delete);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(window->QREC.recNo(), 1);
+    EXPECT_EQ(Count("RECETE"), 3);
+    EXPECT_EQ(Count("RECHAR"), 6);
+}
+
 TEST_F(RecordListTest, DeleteOnAnEmptyListAsksNothing) {
     OpenWindow();
     MessageRecorder boxes;

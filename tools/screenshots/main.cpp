@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "Application.h"
 #include "Database.h"
 #include "DemoSite.h"
 #include "FrmExplorer.h"
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         QApplication app(argc, argv);
-        QApplication::setApplicationDisplayName(QString::fromUtf8("Kavlora Programı"));
+        kavlora::SetProgramIdentity();
         kavlora::SetMessageSink([](const kavlora::MessageRequest& request) {
             std::fprintf(stderr, "box: %s\n", request.text.c_str());
             return request.defaultButton;
