@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake make pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qtkeychain-qt6-dev
+  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qtkeychain-qt6-dev qt6-translations-l10n
   firebird3.0-server firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libgumbo-dev libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,10 +1,21 @@
 #include "Application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include "Messages.h"
 
 namespace kavlora {
 
-void SetProgramIdentity() { QCoreApplication::setApplicationName(QStringLiteral("Kavlora")); }
+void SetUpApplication(QCoreApplication& application) {
+    QCoreApplication::setApplicationName(QStringLiteral("Kavlora"));
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = false;

@@ -4,10 +4,12 @@
 
 namespace kavlora {
 
-/// The program's name for Qt: "Kavlora" names its data folders. No display
-/// name: Qt would append it to every window title, and the windows' titles
-/// are exactly their own.
-void SetProgramIdentity();
+/// Sets up the application object as the program runs: the name "Kavlora"
+/// (its data folders; no display name, which Qt would append to every window
+/// title), the Turkish locale (the web engine asks for Turkish pages and shows
+/// its own pages in Turkish) and Qt's Turkish translations for its own boxes
+/// and dialogs. Without the translations installed Qt's English texts stay.
+void SetUpApplication(QCoreApplication& application);
 
 /// The application object. No exception may cross the Qt event loop: one that
 /// escapes an event handler ends in the guard (kavlora::Guarded) here.

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     kavlora::HoldTerminationSignals();
     {
         kavlora::GuardedApplication app(argc, argv);
-        kavlora::SetProgramIdentity();
+        kavlora::SetUpApplication(app);
         kavlora::SetMessageSink(kavlora::ShowQtMessageBox);
         // A location is the file system's bytes and reaches the client unchanged.
         kavlora::Guarded([&] { RunMainWindow(commandLine.databaseArgument); });

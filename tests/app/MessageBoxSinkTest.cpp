@@ -64,6 +64,18 @@ TEST_P(MessageBoxSinkTest, EveryButtonGivesItsAnswer) {
     EXPECT_EQ(clicked, GetParam().buttons.testFlag(QMessageBox::Yes) ? 2 : 1);
 }
 
+// Qt's own button texts come from its Turkish translations, loaded at start
+// as the program loads them.
+TEST_P(MessageBoxSinkTest, ButtonsSpeakTurkish) {
+    const auto box = kavlora::MakeMessageBox(GetParam().request);
+    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+        {QMessageBox::Ok, "Tamam"}, {QMessageBox::Yes, "Evet"}, {QMessageBox::No, "Hayır"}};
+    for (const auto& [button, text] : texts) {
+        if (!GetParam().buttons.testFlag(button)) continue;
+        EXPECT_EQ(box->button(button)->text().remove(QLatin1Char('&')), QString::fromUtf8(text));
+    }
+}
+
 TEST_P(MessageBoxSinkTest, EscapeGivesNoOnAQuestionAndOkOtherwise) {
     const auto box = kavlora::MakeMessageBox(GetParam().request);
     box->show();  // not exec(): nothing waits on it

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     // Test discovery runs without the platform that `make test` chooses.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     kavlora::GuardedApplication app(argc, argv);
-    kavlora::SetProgramIdentity();
+    kavlora::SetUpApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
 
     // Never the settings of the machine or the user running the tests.

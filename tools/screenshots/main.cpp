@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         QApplication app(argc, argv);
-        kavlora::SetProgramIdentity();
+        kavlora::SetUpApplication(app);
         kavlora::SetMessageSink([](const kavlora::MessageRequest& request) {
             std::fprintf(stderr, "box: %s\n", request.text.c_str());
             return request.defaultButton;
