@@ -67,27 +67,35 @@ TEST_F(ExplorerCaptureTest, SavedPageCompletingAgainStoresNothing) {
     EXPECT_EQ(notices.size(), 1u);
 }
 
-TEST_F(ExplorerCaptureTest, ListPageThenDeleteButtonStoresTheDeletion) {
-    const Prescription p = SeedPrescriptions()[2];
+TEST_F(ExplorerCaptureTest, DeleteButtonsOfTheListAndThenOfTheDeletionPageStoreEachDeletion) {
+    const Prescription deleted[] = {SeedPrescriptions()[2], SeedPrescriptions()[0]};
+    const char* const names[] = {"İSMAİL ÇAĞRI GÜNEŞ", "ŞÜKRÜ ÖZTÜRK"};
     OpenExplorer();
     ASSERT_TRUE(Completes(
         [&] { Click(QStringLiteral("a[href=\"%1\"]").arg(QLatin1String(demo::site::kListPath))); }));
-    ASSERT_TRUE(Completes([&] {
-        Click(QStringLiteral("input[name=\"%1%2\"]")
-                  .arg(QLatin1String(demo::site::kDeleteButtonPrefix), QString::fromStdString(p.number)));
-    }));
+    // The first button is on the list page, the second on the deletion page it leads to.
+    for (const Prescription& p : deleted) {
+        ASSERT_TRUE(Completes([&] {
+            Click(QStringLiteral("input[name=\"%1%2\"]")
+                      .arg(QLatin1String(demo::site::kDeleteButtonPrefix), QString::fromStdString(p.number)));
+        }));
+    }
 
-    auto rows = Select("SELECT * FROM RECETE");
+    auto rows = Select("SELECT * FROM RECETE ORDER BY KAYNO");
     Query& r = *rows.query;
-    ASSERT_FALSE(r.eof());
-    EXPECT_EQ(r.asText("ISLEMNO"), p.number);
-    EXPECT_EQ(r.asText("HASTAADSOYAD"), Cp("İSMAİL ÇAĞRI GÜNEŞ"));
-    EXPECT_EQ(r.asText("SIL"), "E");
-    r.next();
+    for (std::size_t i = 0; i < std::size(deleted); ++i, r.next()) {
+        const Prescription& p = deleted[i];
+        SCOPED_TRACE(p.number);
+        ASSERT_FALSE(r.eof());
+        EXPECT_EQ(r.asText("ISLEMNO"), p.number);
+        EXPECT_EQ(r.asText("HASTAADSOYAD"), Cp(names[i]));
+        EXPECT_EQ(r.asText("SIL"), "E");
+        ASSERT_LT(i, notices.size());
+        EXPECT_EQ(notices[i], Utf8ToCp1254("Reçete Silindi\r\rHasta Adı : " + p.patientName +
+                                           "\rReç.Tarihi: " + p.date + "\rİşlem No  : " + p.number));
+    }
     EXPECT_TRUE(r.eof());
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], Utf8ToCp1254("Reçete Silindi\r\rHasta Adı : " + p.patientName +
-                                       "\rReç.Tarihi: " + p.date + "\rİşlem No  : " + p.number));
+    EXPECT_EQ(notices.size(), std::size(deleted));
 }
 
 TEST_F(ExplorerCaptureTest, SavedPageLoadedWhileTheDrugPageWaitsForItsTextIsHandledAfterIt) {

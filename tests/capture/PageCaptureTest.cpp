@@ -25,6 +25,13 @@ protected:
     }
     void Page(const std::string& text) { capture->ProcessCompletedPage(text); }
 
+    /// The RECETENO of every row of a list table, in order.
+    static std::vector<std::string> Numbers(MemTable& list) {
+        std::vector<std::string> numbers;
+        for (list.first(); !list.eof(); list.next()) numbers.push_back(list.text("RECETENO"));
+        return numbers;
+    }
+
     static SavedPage ThreeDrugPage() {
         SavedPage page;
         page.drugs = {{"PAROL 500 MG", "2", "3 X 1", "3,50", "7,00", "20"},
@@ -148,7 +155,7 @@ TEST_F(PageCaptureTest, DeletionsFoundByComparingLists) {
     Page(ListPageText({a, c}, true));  // B deleted
     Page(ListPageText({a, c}));
     Page(ListPageText({c}, true));  // A and C's neighbour gone: only A is recorded
-    Page(ListPageText({c}, true));  // a second deletion without a list between: nothing
+    Page(ListPageText({c}, true));  // the same deletion page again: nothing more
     Page(ListPageText({c}));
     Page(ListPageText({}, true, "0"));  // the only one deleted
     Page(ListPageText({{"b-2"}}));
@@ -174,7 +181,7 @@ TEST_F(PageCaptureTest, DeletionsFoundByComparingLists) {
     EXPECT_EQ(notices[0], Cp("Reçete Silindi\r\rHasta Adı : Veli Işık\rReç.Tarihi: 18.03.2008\r"
                              "İşlem No  : B-2"));
     EXPECT_EQ(Count("RECHAR"), 0);
-    EXPECT_EQ(capture->RXLIST.recordCount(), 0u);
+    EXPECT_EQ(Numbers(capture->RXLIST), std::vector<std::string>{"B-2"});  // the list as it now stands
     EXPECT_EQ(capture->RXLIST2.recordCount(), 0u);
 }
 
@@ -217,5 +224,49 @@ TEST_F(PageCaptureTest, FailureOnSecondDrugLineLeavesNothingAndTheNextCaptureWor
     EXPECT_EQ(rows.query->asInteger("KAYNO"), 2);  // key 1 was taken by the failed capture
     EXPECT_EQ(Count("RECHAR"), 2);
 }
+
+/// List and deletion pages one after the other, what they store and the list
+/// RXLIST holds at the end.
+struct DeletionRun {
+    const char* name;
+    std::vector<std::string> pages;
+    std::vector<std::string> stored;  ///< ISLEMNO of each deletion, in order
+    std::vector<std::string> listAfter;
+};
+
+void PrintTo(const DeletionRun& c, std::ostream* os) { *os << c.name; }
+
+class DeletionRunTest : public PageCaptureTest, public ::testing::WithParamInterface<DeletionRun> {};
+
+TEST_P(DeletionRunTest, StoresEachDeletionOnce) {
+    for (const std::string& page : GetParam().pages) Page(page);
+    std::vector<std::string> stored;
+    for (auto rows = Select("SELECT ISLEMNO FROM RECETE WHERE SIL = 'E' ORDER BY KAYNO"); !rows.query->eof();
+         rows.query->next())
+        stored.push_back(rows.query->asText("ISLEMNO"));
+    EXPECT_EQ(stored, GetParam().stored);
+    ASSERT_EQ(notices.size(), stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_TRUE(notices[i].ends_with(Cp("İşlem No  : ") + stored[i])) << notices[i];
+    EXPECT_EQ(Numbers(capture->RXLIST), GetParam().listAfter);
+    EXPECT_EQ(capture->RXLIST2.recordCount(), 0u);
+}
+
+const ListRow kA{"A"}, kB{"B"}, kC{"C"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletions, DeletionRunTest,
+    ::testing::Values(
+        DeletionRun{"NothingMissing", {ListPageText({kA, kB}), ListPageText({kA, kB}, true)}, {}, {"A", "B"}},
+        DeletionRun{"InARowFromTheDeletionPageAndRefreshed",
+                    {ListPageText({kA, kB, kC}), ListPageText({kA, kC}, true), ListPageText({kC}, true),
+                     ListPageText({kC}, true), ListPageText({}, true, "0")},
+                    {"B", "A", "C"},
+                    {}},
+        DeletionRun{"DeletionPageBeforeAnyList",
+                    {ListPageText({kA, kB}, true), ListPageText({kA}, true)},
+                    {"B"},
+                    {"A"}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
