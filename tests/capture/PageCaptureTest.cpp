@@ -269,4 +269,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"A"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(PageCaptureTest, SavedPageWithoutDrugRowStoresNothing) {
+    Page(ThreeDrugInfo());
+    Page(SavedPageText(SavedPage{}));
+    EXPECT_EQ(Count("RECETE"), 0);
+    EXPECT_EQ(Count("RECHAR"), 0);
+    EXPECT_TRUE(notices.empty());
+}
+
 }  // namespace

@@ -94,6 +94,27 @@ TEST(DrugLines, RowWithoutNameCorrectsThePreviousLineAndTableEndStopsReading) {
     EXPECT_EQ(lines.number("HKPORAN"), 10);
 }
 
+TEST(DrugLines, RowWithoutNameBeforeAnyLineIsPassedOver) {
+    struct Case {
+        const char* name;
+        std::vector<DrugRow> rows;
+        std::vector<std::pair<std::string, double>> expected;  ///< STOKADI and MIKTAR of each line
+    } cases[] = {
+        {"no drug row", {}, {}},
+        {"nameless first row", {{"", "5", "4 X 2", "9,00", "45,00", "10", false}, {"A ILAC", "2"}}, {{"A ILAC", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedPage page;
+        page.drugs = c.rows;
+        MemTable lines = ReadLines(page, {{"111", "A ILAC"}});
+        std::vector<std::pair<std::string, double>> read;
+        for (lines.first(); !lines.eof(); lines.next())
+            read.emplace_back(lines.text("STOKADI"), lines.number("MIKTAR"));
+        EXPECT_EQ(read, c.expected);
+    }
+}
+
 TEST(DrugLines, MissingHeaderGivesNoLines) {
     MemTable lines = MakeDrugLineTable();
     LineBuffer work;
