@@ -128,8 +128,10 @@ TEST_F(ExplorerCaptureTest, SavedPageLoadedWhileTheDrugPageWaitsForItsTextIsHand
     EXPECT_EQ(notices.size(), 1u);
 }
 
-TEST_F(ExplorerCaptureTest, PageWithoutBodyCompletesAndStoresNothing) {
+TEST_F(ExplorerCaptureTest, PageWithoutBodyKeepsThePreviousPageTextAndStoresNothing) {
     OpenExplorer();
+    const std::string startPage = explorer->Capture.MemoMain.text();
+    ASSERT_FALSE(startPage.empty());
     const QString frameset =
         QStringLiteral(
             "<html><frameset cols=\"50%,50%\"><frame src=\"%1\"><frame src=\"%2\">"
@@ -137,7 +139,7 @@ TEST_F(ExplorerCaptureTest, PageWithoutBodyCompletesAndStoresNothing) {
             .arg(QLatin1String(demo::site::kListPath), QLatin1String(demo::site::kEntryPath));
     ASSERT_TRUE(
         Completes([&] { explorer->WebBrowser1->setHtml(frameset, QUrl(Address(QStringLiteral("/")))); }));
-    EXPECT_TRUE(explorer->Capture.MemoMain.text().empty());
+    EXPECT_EQ(explorer->Capture.MemoMain.text(), startPage);
     EXPECT_EQ(Count("RECETE"), 0);
     EXPECT_TRUE(notices.empty());
 }

@@ -6,6 +6,7 @@
 #include "MessageRecorder.h"
 #include "PageCapture.h"
 #include "PageFixtures.h"
+#include "PageText.h"
 #include "StoreFixture.h"
 
 using namespace kavlora;
@@ -275,6 +276,14 @@ TEST_F(PageCaptureTest, SavedPageWithoutDrugRowStoresNothing) {
     EXPECT_EQ(Count("RECETE"), 0);
     EXPECT_EQ(Count("RECHAR"), 0);
     EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(PageCaptureTest, PageWithoutBodyKeepsThePreviousPageText) {
+    const std::string list = ListPageText({{"A"}});
+    Page(list);
+    capture->ProcessCompletedPage(SerializePageText("<frameset><frame src=x></frameset>"));
+    EXPECT_EQ(capture->MemoMain.text(), list);
+    EXPECT_EQ(Numbers(capture->RXLIST), std::vector<std::string>{"A"});  // the list read again
 }
 
 }  // namespace
