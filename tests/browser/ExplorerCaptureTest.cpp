@@ -41,7 +41,7 @@ TEST_F(ExplorerCaptureTest, DrugPageThenSavedPageStoresThePrescriptionAndAnnounc
     Query& r = *rows.query;
     ASSERT_FALSE(r.eof());
     EXPECT_EQ(r.asText("HASTAADSOYAD"), Cp("ŞÜKRÜ ÖZTÜRK"));
-    EXPECT_EQ(r.asText("ISLEMNO"), "- 123456");
+    EXPECT_EQ(r.asText("ISLEMNO"), "123456");
     EXPECT_EQ(r.asText("SIL"), "H");
     const std::int64_t kayno = r.asInteger("KAYNO");
     r.next();

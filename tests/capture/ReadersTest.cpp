@@ -2,6 +2,7 @@
 
 #include "DateValue.h"
 #include "DrugLines.h"
+#include "PageCapture.h"
 #include "PageFixtures.h"
 #include "PrescriptionList.h"
 #include "TextRoutines.h"
@@ -149,6 +150,21 @@ TEST(PrescriptionTypeLetter, PrecedenceOfTheLetters) {
             table.post();
         }
         EXPECT_EQ(PrescriptionTypeLetter(c.special, table), c.expected) << c.special;
+    }
+}
+
+TEST(SavedHeader, TransactionDateIsTheFirstTenCharactersAndTheNumberFollowsTheEleventh) {
+    const std::pair<const char*, const char*> cells[] = {
+        {"18.03.2008-4812093375", "4812093375"},
+        {"18.03.2008 987654", "987654"},
+        {"18.03.2008 - 987654", "- 987654"},  // a longer separator stays in the number
+    };
+    for (const auto& [cell, number] : cells) {
+        SavedPage page;
+        page.transaction = cell;
+        const SavedHeader header = ReadSavedHeader(Lines(SavedPageText(page)));
+        EXPECT_EQ(header.transactionDate(), "18.03.2008") << cell;
+        EXPECT_EQ(header.transactionNo(), number) << cell;
     }
 }
 

@@ -126,9 +126,9 @@ TEST_P(StoredSeedTest, DrugPageThenSavedPageStoresOnePrescriptionWithItsLines) {
 INSTANTIATE_TEST_SUITE_P(
     DemoSite, StoredSeedTest,
     ::testing::Values(
-        StoredCase{0, "- 123456", "ŞÜKRÜ ÖZTÜRK", "AYŞE YILMAZ", "AKUT FARENJİT", "", "Ç"},
+        StoredCase{0, "123456", "ŞÜKRÜ ÖZTÜRK", "AYŞE YILMAZ", "AKUT FARENJİT", "", "Ç"},
         StoredCase{1, "123457", "HÜLYA IŞIK", "MEHMET ÇELİK", "AKUT ÜST SOLUNUM YOL", "YATAN HASTA", "Y"},
-        StoredCase{2, "- 123458", "İSMAİL ÇAĞRI GÜNEŞ", "GÜL ŞAHİN", "HİPERTANSİYON", "KRONİK", "E"},
+        StoredCase{2, "123458", "İSMAİL ÇAĞRI GÜNEŞ", "GÜL ŞAHİN", "HİPERTANSİYON", "KRONİK", "E"},
         StoredCase{3, "123459", "AYŞEGÜL ILGAZ", "AHMET KAYA", "DİYABET", "", "R"}),
     [](const auto& test) { return "Seed" + std::to_string(test.param.seed); });
 
