@@ -14,6 +14,21 @@ using namespace kavlora::testing;
 
 namespace {
 
+SavedPage ThreeDrugPage() {
+    SavedPage page;
+    page.drugs = {{"PAROL 500 MG", "2", "3 X 1", "3,50", "7,00", "20"},
+                  {"AUGMENTIN BID", "1", "2 X 1", "20,00", "20,00", "10"},
+                  {"ENJEKTOR 5 CC", "10", "1", "0,25", "2,50", "0"}};
+    return page;
+}
+
+std::string ThreeDrugInfo(const std::string& marker = "REÇETE İLAÇ BİLGİLERİ") {
+    return DrugPageText({{"8699514010018", "PAROL 500 MG"},
+                         {"8699546090019", "AUGMENTIN BID"},
+                         {"8680000000012", "ENJEKTOR 5 CC"}},
+                        marker);
+}
+
 class PageCaptureTest : public StoreFixture {
 protected:
     std::unique_ptr<PageCapture> capture;
@@ -26,24 +41,21 @@ protected:
     }
     void Page(const std::string& text) { capture->ProcessCompletedPage(text); }
 
+    /// Runs one statement on a transaction of its own and commits it.
+    void Execute(const std::string& sql) {
+        Transaction ddl(db);
+        ddl.start();
+        Query statement(db, ddl);
+        statement.setSql(sql);
+        statement.execSql();
+        ddl.commit();
+    }
+
     /// The RECETENO of every row of a list table, in order.
     static std::vector<std::string> Numbers(MemTable& list) {
         std::vector<std::string> numbers;
         for (list.first(); !list.eof(); list.next()) numbers.push_back(list.text("RECETENO"));
         return numbers;
-    }
-
-    static SavedPage ThreeDrugPage() {
-        SavedPage page;
-        page.drugs = {{"PAROL 500 MG", "2", "3 X 1", "3,50", "7,00", "20"},
-                      {"AUGMENTIN BID", "1", "2 X 1", "20,00", "20,00", "10"},
-                      {"ENJEKTOR 5 CC", "10", "1", "0,25", "2,50", "0"}};
-        return page;
-    }
-    static std::string ThreeDrugInfo() {
-        return DrugPageText({{"8699514010018", "PAROL 500 MG"},
-                             {"8699546090019", "AUGMENTIN BID"},
-                             {"8680000000012", "ENJEKTOR 5 CC"}});
     }
 };
 
@@ -187,21 +199,9 @@ TEST_F(PageCaptureTest, DeletionsFoundByComparingLists) {
 }
 
 TEST_F(PageCaptureTest, FailureOnSecondDrugLineLeavesNothingAndTheNextCaptureWorks) {
-    {
-        Transaction ddl(db);
-        ddl.start();
-        Query trigger(db, ddl);
-        trigger.setSql(
-            "CREATE TRIGGER REFUSE_ONE FOR RECHAR BEFORE INSERT AS BEGIN "
+    Execute("CREATE EXCEPTION REFUSED 'refused for the test'");
+    Execute("CREATE TRIGGER REFUSE_ONE FOR RECHAR BEFORE INSERT AS BEGIN "
             "IF (NEW.BARKOD = '8699546090019') THEN EXCEPTION REFUSED; END");
-        Query exception(db, ddl);
-        exception.setSql("CREATE EXCEPTION REFUSED 'refused for the test'");
-        exception.execSql();
-        ddl.commit();
-        ddl.start();
-        trigger.execSql();
-        ddl.commit();
-    }
     MessageRecorder messages;
     Page(ThreeDrugInfo());
     EXPECT_THROW(Page(SavedPageText(ThreeDrugPage())), SilentAbort);
@@ -225,6 +225,44 @@ TEST_F(PageCaptureTest, FailureOnSecondDrugLineLeavesNothingAndTheNextCaptureWor
     EXPECT_EQ(rows.query->asInteger("KAYNO"), 2);  // key 1 was taken by the failed capture
     EXPECT_EQ(Count("RECHAR"), 2);
 }
+
+/// A list page's table under the deletion marker alone.
+std::string DeletionOnlyPage(const std::vector<ListRow>& rows) {
+    std::string page = ListPageText(rows, true);
+    const std::string listMarker = Cp("KAYIT TARİHLİ REÇETE \r\nLİSTESİ");
+    page.erase(page.find(listMarker), listMarker.size());
+    return page;
+}
+
+struct MarkedPages {
+    const char* name;
+    std::vector<std::string> pages;
+    const char* sil;  ///< of the one prescription the pages store
+};
+
+void PrintTo(const MarkedPages& c, std::ostream* os) { *os << c.name; }
+
+class MarkedPagesTest : public PageCaptureTest, public ::testing::WithParamInterface<MarkedPages> {};
+
+TEST_P(MarkedPagesTest, AreRecognisedByTheirMarker) {
+    for (const std::string& page : GetParam().pages) Page(page);
+    auto rows = Select("SELECT SIL FROM RECETE");
+    ASSERT_FALSE(rows.query->eof());
+    EXPECT_EQ(rows.query->asText("SIL"), GetParam().sil);
+    rows.query->next();
+    EXPECT_TRUE(rows.query->eof());
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, MarkedPagesTest,
+    ::testing::Values(MarkedPages{"AsciiDrugPage",
+                                  {ThreeDrugInfo("RECETE ILAC BILGILERI"), SavedPageText(ThreeDrugPage())},
+                                  "H"},
+                      MarkedPages{"DeletionMarkerOnly",
+                                  {ListPageText({{"A-1"}, {"B-2"}}), DeletionOnlyPage({{"A-1"}})},
+                                  "E"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 /// List and deletion pages one after the other, what they store and the list
 /// RXLIST holds at the end.
@@ -268,6 +306,57 @@ INSTANTIATE_TEST_SUITE_P(
                     {ListPageText({kA, kB}, true), ListPageText({kA}, true)},
                     {"B"},
                     {"A"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+/// A write the store refuses through a CHECK constraint added for the test.
+struct RefusedWrite {
+    const char* name;
+    const char* table;
+    const char* check;
+    const char* message;  ///< the box's first line, UTF-8
+    bool deletion;        ///< the refused page is a deletion page, else a saved page
+};
+
+void PrintTo(const RefusedWrite& c, std::ostream* os) { *os << c.name; }
+
+class RefusedWriteTest : public PageCaptureTest, public ::testing::WithParamInterface<RefusedWrite> {};
+
+TEST_P(RefusedWriteTest, IsToldStoresNothingAndOnlyADeletionIsTriedAgain) {
+    const RefusedWrite& c = GetParam();
+    Execute(std::string("ALTER TABLE ") + c.table + " ADD CONSTRAINT REFUSED_IN_TEST CHECK (" + c.check + ")");
+    const ListRow a{"A-1", "17.03.2008", "Ali"}, b{"B-2", "18.03.2008", "Veli"};
+    const std::string refused = c.deletion ? ListPageText({a}, true) : SavedPageText(ThreeDrugPage());
+    Page(c.deletion ? ListPageText({a, b}) : ThreeDrugInfo());
+    MessageRecorder messages;
+    EXPECT_THROW(Page(refused), SilentAbort);
+
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    const std::string start =
+        Cp(c.message) + "\r" + Cp("Lütfen Destek Aldığınız Zentrivo Bayisine Danışın\r");
+    EXPECT_EQ(messages.boxes[0].text.substr(0, start.size()), start);
+    EXPECT_NE(messages.boxes[0].text.find("REFUSED_IN_TEST"), std::string::npos);
+    EXPECT_EQ(Count("RECETE"), 0);
+    EXPECT_EQ(Count("RECHAR"), 0);
+    EXPECT_TRUE(notices.empty());
+    // A deletion keeps both lists for another try; a saved page keeps nothing.
+    EXPECT_EQ(capture->RXLIST.recordCount(), c.deletion ? 2u : 0u);
+    EXPECT_EQ(capture->RXLIST2.recordCount(), c.deletion ? 1u : 0u);
+    EXPECT_EQ(capture->RXHAR.recordCount(), 0u);
+    EXPECT_EQ(capture->MemoStok.count(), 0u);
+
+    Execute(std::string("ALTER TABLE ") + c.table + " DROP CONSTRAINT REFUSED_IN_TEST");
+    Page(refused);  // the same page completes again
+    EXPECT_EQ(Count("RECETE"), c.deletion ? 1 : 0);
+    EXPECT_EQ(notices.size(), c.deletion ? 1u : 0u);
+    EXPECT_EQ(messages.boxes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inserts, RefusedWriteTest,
+    ::testing::Values(RefusedWrite{"Header", "RECETE", "SIL = 'E'", "Reçete Kaydedilemedi", false},
+                      RefusedWrite{"DrugLine", "RECHAR", "SIRA < 0", "Reçete İlaç Detayı Kaydedilemedi", false},
+                      RefusedWrite{"Deletion", "RECETE", "SIL <> 'E'", "Silinen Reçete Bilgisi Kaydedilemedi",
+                                   true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PageCaptureTest, SavedPageWithoutDrugRowStoresNothing) {
