@@ -101,7 +101,7 @@ int Run() {
         // What the capture does with the page besides the store's writes.
         const Clock::time_point readStart = Clock::now();
         kavlora::LineBuffer page;
-        page.setText(kavlora::SerializePageText(html.toStdString()));
+        page.setText(kavlora::SerializePageText(html.toStdString()).value());
         kavlora::ReadSavedHeader(page);
         readTimes.push_back(Milliseconds(Clock::now() - readStart));
     }

@@ -43,10 +43,10 @@ const LargePages& Pages() {
 class CapturePipeline {
 public:
     void pass() {
-        drugPage_.setText(SerializePageText(Pages().drugPage));
+        drugPage_.setText(SerializePageText(Pages().drugPage).value());
         PageContains("RECETE ILAC BILGILERI", drugPage_.text());
 
-        savedPage_.setText(SerializePageText(Pages().savedPage));
+        savedPage_.setText(SerializePageText(Pages().savedPage).value());
         PageContains("RECETE KAYDEDILDI.", savedPage_.text());
         lines_.clear();
         ReadDrugRows(lines_, savedPage_, work_, "<TD align=right>Katki Payi </TD></TR>",
@@ -56,7 +56,7 @@ public:
         PrescriptionTypeLetter(header.specialStatus, lines_);
         if (lines_.recordCount() != 300) throw std::runtime_error("drug rows not read");
 
-        listPage_.setText(SerializePageText(Pages().listPage));
+        listPage_.setText(SerializePageText(Pages().listPage).value());
         FillPrescriptionList(list_, listPage_, work_);
         if (list_.recordCount() != 5000) throw std::runtime_error("list rows not read");
     }
@@ -85,7 +85,7 @@ public:
     ListCapture()
         : html_(demo::ListPage(demo::PrescriptionList(Rows), demo::ButtonForm::NextLine).html) {}
     void pass() {
-        page_.setText(SerializePageText(html_));
+        page_.setText(SerializePageText(html_).value());
         FillPrescriptionList(list_, page_, work_);
         if (list_.recordCount() != Rows) throw std::runtime_error("list rows not read");
     }

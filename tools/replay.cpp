@@ -45,7 +45,8 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return bytes.str();
 }
 
-/// The page text of a saved page file, or nothing when it cannot be read.
+/// The page text of a saved page file, or nothing when it cannot be read or
+/// the page has no BODY.
 std::optional<std::string> PageTextOf(const std::string& path) {
     const auto bytes = ReadFile(path);
     if (!bytes) return std::nullopt;

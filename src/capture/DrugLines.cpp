@@ -49,6 +49,21 @@ std::unordered_map<std::string, std::size_t> FirstOccurrences(const std::string&
     return found;
 }
 
+/// Opens the line that the drug row beginning with `first` fills: a new one
+/// for a row that names a drug, else the line read last, which the row
+/// corrects. False when there is no line to correct: a nameless line would
+/// take the barcode of the drug page's first "left>" line.
+bool OpenLineForRow(MemTable& lines, const std::string& first) {
+    if (StartsWith(first, kDrugNameCell)) {
+        lines.append();
+        lines.setText("STOKADI", CellText(first, kDrugNameCell, kCellEnd, 0));
+        return true;
+    }
+    if (lines.recordCount() == 0) return false;
+    lines.edit();
+    return true;
+}
+
 }  // namespace
 
 MemTable MakeDrugLineTable() {
@@ -78,19 +93,14 @@ void ReadDrugRows(MemTable& lines, const LineBuffer& source, LineBuffer& work,
     CopyLineBlock(source, work, startMarker, endMarker);
     DropFirstLines(work, 2);
     for (std::size_t r = 0; r < work.count(); r += 10) {
-        const std::string& first = work.line(r);
-        if (StartsWith(first, kDrugNameCell)) {
-            lines.append();
-            lines.setText("STOKADI", CellText(first, kDrugNameCell, kCellEnd, 0));
-        } else {
-            lines.edit();  // a row without a name corrects the line read last
+        if (OpenLineForRow(lines, work.line(r))) {
+            lines.setNumber("MIKTAR", CellAmount(work, r + 2));
+            SplitDose(lines, "KADET", "DOZU", CellText(work.line(r + 3), kPlainCell, kCellEnd, 0));
+            lines.setNumber("FIYAT", CellAmount(work, r + 5));
+            lines.setNumber("TUTAR", CellAmount(work, r + 6));
+            lines.setNumber("HKPORAN", CellAmount(work, r + 7));
+            lines.post();
         }
-        lines.setNumber("MIKTAR", CellAmount(work, r + 2));
-        SplitDose(lines, "KADET", "DOZU", CellText(work.line(r + 3), kPlainCell, kCellEnd, 0));
-        lines.setNumber("FIYAT", CellAmount(work, r + 5));
-        lines.setNumber("TUTAR", CellAmount(work, r + 6));
-        lines.setNumber("HKPORAN", CellAmount(work, r + 7));
-        lines.post();
         if (EndsWith(work.line(r + 8), kDrugTableEnd)) break;
     }
 }

@@ -14,7 +14,9 @@ MemTable MakeDrugLineTable();
 /// Adds the drug rows of the saved page in `source` to `lines`: the block
 /// from the line beginning with startMarker to the one beginning with
 /// endMarker goes to `work`, its first two lines are dropped, and every ten
-/// lines make one drug row until a row's ninth line closes the table.
+/// lines make one drug row until a row's ninth line closes the table. A row
+/// whose first line names no drug corrects the line read last, and is passed
+/// over when `lines` has none.
 void ReadDrugRows(MemTable& lines, const LineBuffer& source, LineBuffer& work,
                   const std::string& startMarker, const std::string& endMarker);
 

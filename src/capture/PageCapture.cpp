@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_set>
+#include <utility>
 
 #include "DrugLines.h"
 #include "Errors.h"
@@ -224,19 +225,19 @@ void PageCapture::InsertSavedPrescription(const SavedHeader& header) {
 }
 
 void PageCapture::FindDeletedPrescription(MemTable& before, MemTable& after) {
-    if (before.recordCount() > 0) {
-        std::unordered_set<std::string> remaining;
-        for (after.first(); !after.eof(); after.next()) remaining.insert(after.text("RECETENO"));
-        for (before.first(); !before.eof(); before.next()) {
-            const std::string number = before.text("RECETENO");
-            if (!number.empty() && !remaining.count(number)) {
-                StoreDeletedPrescription(number, before.text("HASTAADI"), before.text("KARNENO"),
-                                         before.number("RECTAR"));
-                break;
-            }
+    std::unordered_set<std::string> remaining;
+    for (after.first(); !after.eof(); after.next()) remaining.insert(after.text("RECETENO"));
+    for (before.first(); !before.eof(); before.next()) {
+        const std::string number = before.text("RECETENO");
+        if (!number.empty() && !remaining.count(number)) {
+            StoreDeletedPrescription(number, before.text("HASTAADI"), before.text("KARNENO"),
+                                     before.number("RECTAR"));
+            break;
         }
-        before.clear();
     }
+    // The list as it now stands is what the next deletion, made from this
+    // page, is compared with; a refresh of this page then finds nothing missing.
+    std::swap(before, after);
     after.clear();
 }
 

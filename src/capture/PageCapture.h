@@ -40,6 +40,10 @@ public:
     static void CapturePageSource(LineBuffer& memo, const std::optional<std::string>& pageText);
 
     void StoreSavedPrescription();
+    /// Records the first prescription of `before` with a number that `after`
+    /// lacks; then `before` takes the rows of `after` and `after` is emptied.
+    /// A failed write leaves both as they were, so that the same deletion
+    /// page completing again tries once more.
     void FindDeletedPrescription(MemTable& before, MemTable& after);
     void StoreDeletedPrescription(const std::string& prescriptionNo, const std::string& patientName,
                                   const std::string& cardNo, DateValue prescriptionDate);

@@ -362,10 +362,10 @@ bool PageTextWriter::AppendEntity(std::string_view text, std::size_t& i, Escape 
 
 }  // namespace
 
-std::string SerializePageText(const std::string& utf8Html) {
+std::optional<std::string> SerializePageText(const std::string& utf8Html) {
     const HtmlTree tree(utf8Html);
     const GumboNode* body = tree.Body();
-    if (body == nullptr) return {};
+    if (body == nullptr) return std::nullopt;
     PageTextWriter writer(*body);
     WalkDescendants(
         *body, [&](const GumboNode& node) { writer.Enter(node); },

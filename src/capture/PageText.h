@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace kavlora {
@@ -9,9 +10,11 @@ namespace kavlora {
 /// before every block or table start tag (so each table cell starts a line and
 /// a row's last cell ends with "</TD></TR>"), CR LF line breaks, converted to
 /// code page 1254 with "?" for characters it lacks. The rules are listed in
-/// PageText.cpp. Never fails: any input gives some text; a page without BODY
-/// (a frameset) gives an empty one. Linear in the size of the page.
-std::string SerializePageText(const std::string& utf8Html);
+/// PageText.cpp. Never fails: any input with a BODY gives some text (an empty
+/// BODY the empty text); a page without BODY (a frameset) has no page text and
+/// gives nothing, so that the capture keeps the page text it had. Linear in
+/// the size of the page.
+std::optional<std::string> SerializePageText(const std::string& utf8Html);
 
 /// The bytes of a saved HTML file as UTF-8, decoded by the character set its
 /// first META element declares (`<meta charset=...>` or an http-equiv

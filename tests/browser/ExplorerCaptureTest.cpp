@@ -41,7 +41,7 @@ TEST_F(ExplorerCaptureTest, DrugPageThenSavedPageStoresThePrescriptionAndAnnounc
     Query& r = *rows.query;
     ASSERT_FALSE(r.eof());
     EXPECT_EQ(r.asText("HASTAADSOYAD"), Cp("ŞÜKRÜ ÖZTÜRK"));
-    EXPECT_EQ(r.asText("ISLEMNO"), "- 123456");
+    EXPECT_EQ(r.asText("ISLEMNO"), "123456");
     EXPECT_EQ(r.asText("SIL"), "H");
     const std::int64_t kayno = r.asInteger("KAYNO");
     r.next();
@@ -67,27 +67,35 @@ TEST_F(ExplorerCaptureTest, SavedPageCompletingAgainStoresNothing) {
     EXPECT_EQ(notices.size(), 1u);
 }
 
-TEST_F(ExplorerCaptureTest, ListPageThenDeleteButtonStoresTheDeletion) {
-    const Prescription p = SeedPrescriptions()[2];
+TEST_F(ExplorerCaptureTest, DeleteButtonsOfTheListAndThenOfTheDeletionPageStoreEachDeletion) {
+    const Prescription deleted[] = {SeedPrescriptions()[2], SeedPrescriptions()[0]};
+    const char* const names[] = {"İSMAİL ÇAĞRI GÜNEŞ", "ŞÜKRÜ ÖZTÜRK"};
     OpenExplorer();
     ASSERT_TRUE(Completes(
         [&] { Click(QStringLiteral("a[href=\"%1\"]").arg(QLatin1String(demo::site::kListPath))); }));
-    ASSERT_TRUE(Completes([&] {
-        Click(QStringLiteral("input[name=\"%1%2\"]")
-                  .arg(QLatin1String(demo::site::kDeleteButtonPrefix), QString::fromStdString(p.number)));
-    }));
+    // The first button is on the list page, the second on the deletion page it leads to.
+    for (const Prescription& p : deleted) {
+        ASSERT_TRUE(Completes([&] {
+            Click(QStringLiteral("input[name=\"%1%2\"]")
+                      .arg(QLatin1String(demo::site::kDeleteButtonPrefix), QString::fromStdString(p.number)));
+        }));
+    }
 
-    auto rows = Select("SELECT * FROM RECETE");
+    auto rows = Select("SELECT * FROM RECETE ORDER BY KAYNO");
     Query& r = *rows.query;
-    ASSERT_FALSE(r.eof());
-    EXPECT_EQ(r.asText("ISLEMNO"), p.number);
-    EXPECT_EQ(r.asText("HASTAADSOYAD"), Cp("İSMAİL ÇAĞRI GÜNEŞ"));
-    EXPECT_EQ(r.asText("SIL"), "E");
-    r.next();
+    for (std::size_t i = 0; i < std::size(deleted); ++i, r.next()) {
+        const Prescription& p = deleted[i];
+        SCOPED_TRACE(p.number);
+        ASSERT_FALSE(r.eof());
+        EXPECT_EQ(r.asText("ISLEMNO"), p.number);
+        EXPECT_EQ(r.asText("HASTAADSOYAD"), Cp(names[i]));
+        EXPECT_EQ(r.asText("SIL"), "E");
+        ASSERT_LT(i, notices.size());
+        EXPECT_EQ(notices[i], Utf8ToCp1254("Reçete Silindi\r\rHasta Adı : " + p.patientName +
+                                           "\rReç.Tarihi: " + p.date + "\rİşlem No  : " + p.number));
+    }
     EXPECT_TRUE(r.eof());
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], Utf8ToCp1254("Reçete Silindi\r\rHasta Adı : " + p.patientName +
-                                       "\rReç.Tarihi: " + p.date + "\rİşlem No  : " + p.number));
+    EXPECT_EQ(notices.size(), std::size(deleted));
 }
 
 TEST_F(ExplorerCaptureTest, SavedPageLoadedWhileTheDrugPageWaitsForItsTextIsHandledAfterIt) {
@@ -120,8 +128,10 @@ TEST_F(ExplorerCaptureTest, SavedPageLoadedWhileTheDrugPageWaitsForItsTextIsHand
     EXPECT_EQ(notices.size(), 1u);
 }
 
-TEST_F(ExplorerCaptureTest, PageWithoutBodyCompletesAndStoresNothing) {
+TEST_F(ExplorerCaptureTest, PageWithoutBodyKeepsThePreviousPageTextAndStoresNothing) {
     OpenExplorer();
+    const std::string startPage = explorer->Capture.MemoMain.text();
+    ASSERT_FALSE(startPage.empty());
     const QString frameset =
         QStringLiteral(
             "<html><frameset cols=\"50%,50%\"><frame src=\"%1\"><frame src=\"%2\">"
@@ -129,7 +139,7 @@ TEST_F(ExplorerCaptureTest, PageWithoutBodyCompletesAndStoresNothing) {
             .arg(QLatin1String(demo::site::kListPath), QLatin1String(demo::site::kEntryPath));
     ASSERT_TRUE(
         Completes([&] { explorer->WebBrowser1->setHtml(frameset, QUrl(Address(QStringLiteral("/")))); }));
-    EXPECT_TRUE(explorer->Capture.MemoMain.text().empty());
+    EXPECT_EQ(explorer->Capture.MemoMain.text(), startPage);
     EXPECT_EQ(Count("RECETE"), 0);
     EXPECT_TRUE(notices.empty());
 }

@@ -56,7 +56,7 @@ TEST(SavedPages, Windows1254PageGivesItsMarkerInThePageText) {
     const std::string page = Utf8ToCp1254(
         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1254\"></head>\n"
         "<body><table><tr><td>KAYIT TARİHLİ REÇETE \nLİSTESİ</td></tr></table></body></html>\n");
-    const std::string text = SerializePageText(DecodeHtmlBytes(page));
+    const std::string text = SerializePageText(DecodeHtmlBytes(page)).value();
     EXPECT_NE(text.find(Utf8ToCp1254("<TD>KAYIT TARİHLİ REÇETE \r\nLİSTESİ</TD></TR>")), std::string::npos) << text;
 }
 

@@ -6,12 +6,28 @@
 #include "MessageRecorder.h"
 #include "PageCapture.h"
 #include "PageFixtures.h"
+#include "PageText.h"
 #include "StoreFixture.h"
 
 using namespace kavlora;
 using namespace kavlora::testing;
 
 namespace {
+
+SavedPage ThreeDrugPage() {
+    SavedPage page;
+    page.drugs = {{"PAROL 500 MG", "2", "3 X 1", "3,50", "7,00", "20"},
+                  {"AUGMENTIN BID", "1", "2 X 1", "20,00", "20,00", "10"},
+                  {"ENJEKTOR 5 CC", "10", "1", "0,25", "2,50", "0"}};
+    return page;
+}
+
+std::string ThreeDrugInfo(const std::string& marker = "REÇETE İLAÇ BİLGİLERİ") {
+    return DrugPageText({{"8699514010018", "PAROL 500 MG"},
+                         {"8699546090019", "AUGMENTIN BID"},
+                         {"8680000000012", "ENJEKTOR 5 CC"}},
+                        marker);
+}
 
 class PageCaptureTest : public StoreFixture {
 protected:
@@ -25,17 +41,21 @@ protected:
     }
     void Page(const std::string& text) { capture->ProcessCompletedPage(text); }
 
-    static SavedPage ThreeDrugPage() {
-        SavedPage page;
-        page.drugs = {{"PAROL 500 MG", "2", "3 X 1", "3,50", "7,00", "20"},
-                      {"AUGMENTIN BID", "1", "2 X 1", "20,00", "20,00", "10"},
-                      {"ENJEKTOR 5 CC", "10", "1", "0,25", "2,50", "0"}};
-        return page;
+    /// Runs one statement on a transaction of its own and commits it.
+    void Execute(const std::string& sql) {
+        Transaction ddl(db);
+        ddl.start();
+        Query statement(db, ddl);
+        statement.setSql(sql);
+        statement.execSql();
+        ddl.commit();
     }
-    static std::string ThreeDrugInfo() {
-        return DrugPageText({{"8699514010018", "PAROL 500 MG"},
-                             {"8699546090019", "AUGMENTIN BID"},
-                             {"8680000000012", "ENJEKTOR 5 CC"}});
+
+    /// The RECETENO of every row of a list table, in order.
+    static std::vector<std::string> Numbers(MemTable& list) {
+        std::vector<std::string> numbers;
+        for (list.first(); !list.eof(); list.next()) numbers.push_back(list.text("RECETENO"));
+        return numbers;
     }
 };
 
@@ -148,7 +168,7 @@ TEST_F(PageCaptureTest, DeletionsFoundByComparingLists) {
     Page(ListPageText({a, c}, true));  // B deleted
     Page(ListPageText({a, c}));
     Page(ListPageText({c}, true));  // A and C's neighbour gone: only A is recorded
-    Page(ListPageText({c}, true));  // a second deletion without a list between: nothing
+    Page(ListPageText({c}, true));  // the same deletion page again: nothing more
     Page(ListPageText({c}));
     Page(ListPageText({}, true, "0"));  // the only one deleted
     Page(ListPageText({{"b-2"}}));
@@ -174,26 +194,14 @@ TEST_F(PageCaptureTest, DeletionsFoundByComparingLists) {
     EXPECT_EQ(notices[0], Cp("Reçete Silindi\r\rHasta Adı : Veli Işık\rReç.Tarihi: 18.03.2008\r"
                              "İşlem No  : B-2"));
     EXPECT_EQ(Count("RECHAR"), 0);
-    EXPECT_EQ(capture->RXLIST.recordCount(), 0u);
+    EXPECT_EQ(Numbers(capture->RXLIST), std::vector<std::string>{"B-2"});  // the list as it now stands
     EXPECT_EQ(capture->RXLIST2.recordCount(), 0u);
 }
 
 TEST_F(PageCaptureTest, FailureOnSecondDrugLineLeavesNothingAndTheNextCaptureWorks) {
-    {
-        Transaction ddl(db);
-        ddl.start();
-        Query trigger(db, ddl);
-        trigger.setSql(
-            "CREATE TRIGGER REFUSE_ONE FOR RECHAR BEFORE INSERT AS BEGIN "
+    Execute("CREATE EXCEPTION REFUSED 'refused for the test'");
+    Execute("CREATE TRIGGER REFUSE_ONE FOR RECHAR BEFORE INSERT AS BEGIN "
             "IF (NEW.BARKOD = '8699546090019') THEN EXCEPTION REFUSED; END");
-        Query exception(db, ddl);
-        exception.setSql("CREATE EXCEPTION REFUSED 'refused for the test'");
-        exception.execSql();
-        ddl.commit();
-        ddl.start();
-        trigger.execSql();
-        ddl.commit();
-    }
     MessageRecorder messages;
     Page(ThreeDrugInfo());
     EXPECT_THROW(Page(SavedPageText(ThreeDrugPage())), SilentAbort);
@@ -216,6 +224,155 @@ TEST_F(PageCaptureTest, FailureOnSecondDrugLineLeavesNothingAndTheNextCaptureWor
     ASSERT_FALSE(rows.query->eof());
     EXPECT_EQ(rows.query->asInteger("KAYNO"), 2);  // key 1 was taken by the failed capture
     EXPECT_EQ(Count("RECHAR"), 2);
+}
+
+/// A list page's table under the deletion marker alone.
+std::string DeletionOnlyPage(const std::vector<ListRow>& rows) {
+    std::string page = ListPageText(rows, true);
+    const std::string listMarker = Cp("KAYIT TARİHLİ REÇETE \r\nLİSTESİ");
+    page.erase(page.find(listMarker), listMarker.size());
+    return page;
+}
+
+struct MarkedPages {
+    const char* name;
+    std::vector<std::string> pages;
+    const char* sil;  ///< of the one prescription the pages store
+};
+
+void PrintTo(const MarkedPages& c, std::ostream* os) { *os << c.name; }
+
+class MarkedPagesTest : public PageCaptureTest, public ::testing::WithParamInterface<MarkedPages> {};
+
+TEST_P(MarkedPagesTest, AreRecognisedByTheirMarker) {
+    for (const std::string& page : GetParam().pages) Page(page);
+    auto rows = Select("SELECT SIL FROM RECETE");
+    ASSERT_FALSE(rows.query->eof());
+    EXPECT_EQ(rows.query->asText("SIL"), GetParam().sil);
+    rows.query->next();
+    EXPECT_TRUE(rows.query->eof());
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, MarkedPagesTest,
+    ::testing::Values(MarkedPages{"AsciiDrugPage",
+                                  {ThreeDrugInfo("RECETE ILAC BILGILERI"), SavedPageText(ThreeDrugPage())},
+                                  "H"},
+                      MarkedPages{"DeletionMarkerOnly",
+                                  {ListPageText({{"A-1"}, {"B-2"}}), DeletionOnlyPage({{"A-1"}})},
+                                  "E"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+/// List and deletion pages one after the other, what they store and the list
+/// RXLIST holds at the end.
+struct DeletionRun {
+    const char* name;
+    std::vector<std::string> pages;
+    std::vector<std::string> stored;  ///< ISLEMNO of each deletion, in order
+    std::vector<std::string> listAfter;
+};
+
+void PrintTo(const DeletionRun& c, std::ostream* os) { *os << c.name; }
+
+class DeletionRunTest : public PageCaptureTest, public ::testing::WithParamInterface<DeletionRun> {};
+
+TEST_P(DeletionRunTest, StoresEachDeletionOnce) {
+    for (const std::string& page : GetParam().pages) Page(page);
+    std::vector<std::string> stored;
+    for (auto rows = Select("SELECT ISLEMNO FROM RECETE WHERE SIL = 'E' ORDER BY KAYNO"); !rows.query->eof();
+         rows.query->next())
+        stored.push_back(rows.query->asText("ISLEMNO"));
+    EXPECT_EQ(stored, GetParam().stored);
+    ASSERT_EQ(notices.size(), stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_TRUE(notices[i].ends_with(Cp("İşlem No  : ") + stored[i])) << notices[i];
+    EXPECT_EQ(Numbers(capture->RXLIST), GetParam().listAfter);
+    EXPECT_EQ(capture->RXLIST2.recordCount(), 0u);
+}
+
+const ListRow kA{"A"}, kB{"B"}, kC{"C"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletions, DeletionRunTest,
+    ::testing::Values(
+        DeletionRun{"NothingMissing", {ListPageText({kA, kB}), ListPageText({kA, kB}, true)}, {}, {"A", "B"}},
+        DeletionRun{"InARowFromTheDeletionPageAndRefreshed",
+                    {ListPageText({kA, kB, kC}), ListPageText({kA, kC}, true), ListPageText({kC}, true),
+                     ListPageText({kC}, true), ListPageText({}, true, "0")},
+                    {"B", "A", "C"},
+                    {}},
+        DeletionRun{"DeletionPageBeforeAnyList",
+                    {ListPageText({kA, kB}, true), ListPageText({kA}, true)},
+                    {"B"},
+                    {"A"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+/// A write the store refuses through a CHECK constraint added for the test.
+struct RefusedWrite {
+    const char* name;
+    const char* table;
+    const char* check;
+    const char* message;  ///< the box's first line, UTF-8
+    bool deletion;        ///< the refused page is a deletion page, else a saved page
+};
+
+void PrintTo(const RefusedWrite& c, std::ostream* os) { *os << c.name; }
+
+class RefusedWriteTest : public PageCaptureTest, public ::testing::WithParamInterface<RefusedWrite> {};
+
+TEST_P(RefusedWriteTest, IsToldStoresNothingAndOnlyADeletionIsTriedAgain) {
+    const RefusedWrite& c = GetParam();
+    Execute(std::string("ALTER TABLE ") + c.table + " ADD CONSTRAINT REFUSED_IN_TEST CHECK (" + c.check + ")");
+    const ListRow a{"A-1", "17.03.2008", "Ali"}, b{"B-2", "18.03.2008", "Veli"};
+    const std::string refused = c.deletion ? ListPageText({a}, true) : SavedPageText(ThreeDrugPage());
+    Page(c.deletion ? ListPageText({a, b}) : ThreeDrugInfo());
+    MessageRecorder messages;
+    EXPECT_THROW(Page(refused), SilentAbort);
+
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    const std::string start =
+        Cp(c.message) + "\r" + Cp("Lütfen Destek Aldığınız Zentrivo Bayisine Danışın\r");
+    EXPECT_EQ(messages.boxes[0].text.substr(0, start.size()), start);
+    EXPECT_NE(messages.boxes[0].text.find("REFUSED_IN_TEST"), std::string::npos);
+    EXPECT_EQ(Count("RECETE"), 0);
+    EXPECT_EQ(Count("RECHAR"), 0);
+    EXPECT_TRUE(notices.empty());
+    // A deletion keeps both lists for another try; a saved page keeps nothing.
+    EXPECT_EQ(capture->RXLIST.recordCount(), c.deletion ? 2u : 0u);
+    EXPECT_EQ(capture->RXLIST2.recordCount(), c.deletion ? 1u : 0u);
+    EXPECT_EQ(capture->RXHAR.recordCount(), 0u);
+    EXPECT_EQ(capture->MemoStok.count(), 0u);
+
+    Execute(std::string("ALTER TABLE ") + c.table + " DROP CONSTRAINT REFUSED_IN_TEST");
+    Page(refused);  // the same page completes again
+    EXPECT_EQ(Count("RECETE"), c.deletion ? 1 : 0);
+    EXPECT_EQ(notices.size(), c.deletion ? 1u : 0u);
+    EXPECT_EQ(messages.boxes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inserts, RefusedWriteTest,
+    ::testing::Values(RefusedWrite{"Header", "RECETE", "SIL = 'E'", "Reçete Kaydedilemedi", false},
+                      RefusedWrite{"DrugLine", "RECHAR", "SIRA < 0", "Reçete İlaç Detayı Kaydedilemedi", false},
+                      RefusedWrite{"Deletion", "RECETE", "SIL <> 'E'", "Silinen Reçete Bilgisi Kaydedilemedi",
+                                   true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(PageCaptureTest, SavedPageWithoutDrugRowStoresNothing) {
+    Page(ThreeDrugInfo());
+    Page(SavedPageText(SavedPage{}));
+    EXPECT_EQ(Count("RECETE"), 0);
+    EXPECT_EQ(Count("RECHAR"), 0);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(PageCaptureTest, PageWithoutBodyKeepsThePreviousPageText) {
+    const std::string list = ListPageText({{"A"}});
+    Page(list);
+    capture->ProcessCompletedPage(SerializePageText("<frameset><frame src=x></frameset>"));
+    EXPECT_EQ(capture->MemoMain.text(), list);
+    EXPECT_EQ(Numbers(capture->RXLIST), std::vector<std::string>{"A"});  // the list read again
 }
 
 }  // namespace

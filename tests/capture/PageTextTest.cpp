@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -50,7 +51,7 @@ bool LineBreaksAreCrLf(const std::string& text) {
 struct PageTextCase {
     const char* name;
     std::string html;
-    std::string expected;  // code page 1254
+    std::optional<std::string> expected;  // code page 1254; nothing for a page without page text
 };
 
 void PrintTo(const PageTextCase& c, std::ostream* os) { *os << c.name; }
@@ -74,7 +75,7 @@ const std::vector<PageTextCase> kElementCases = {
     {"SvgElementsAreNeverVoid", "<svg viewBox=\"0 0 1 1\"><link>x</link></svg>",
      "<SVG viewbox=\"0 0 1 1\"><LINK>x</LINK></SVG>"},
     {"OnlyTheBodyIsWritten", "<html><head><title>T</title></head><body>b</body></html><!-- after -->", "b"},
-    {"FramesetPageGivesNoText", "<frameset><frame src=x></frameset>", ""},
+    {"FramesetPageGivesNothing", "<frameset><frame src=x></frameset>", std::nullopt},
     {"EmptyPageGivesNoText", "", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Elements, SerializePageTextTest, ::testing::ValuesIn(kElementCases), CaseName);
@@ -198,7 +199,7 @@ TEST(PageTextServerPages, CellWrittenOnTwoLinesGivesTheListMarker) {
                              "<table>\n  <tr>\n    <td class=\"baslik\">\n      KAYIT TARİHLİ REÇETE \nLİSTESİ\n"
                              "    </td>\n  </tr>\n</table>\n"}) {
         SCOPED_TRACE(html);
-        const std::string text = SerializePageText(html);
+        const std::string text = SerializePageText(html).value();
         EXPECT_EQ(text, expected);
         EXPECT_NE(text.find(marker), std::string::npos);
     }
@@ -336,10 +337,10 @@ TEST(PageTextRobustness, RandomBytesGiveCrLfText) {
         std::mt19937 random(seed);
         std::string bytes(64 * 1024, '\0');
         for (char& byte : bytes) byte = static_cast<char>(random());
-        const std::string text = SerializePageText(DecodeHtmlBytes(bytes));
+        const std::string text = SerializePageText(DecodeHtmlBytes(bytes)).value();
         EXPECT_FALSE(text.empty());
         EXPECT_TRUE(LineBreaksAreCrLf(text));
-        EXPECT_TRUE(LineBreaksAreCrLf(SerializePageText(bytes)));
+        EXPECT_TRUE(LineBreaksAreCrLf(SerializePageText(bytes).value()));
     }
 }
 
@@ -353,7 +354,7 @@ TEST(PageTextRobustness, TagSoupKeepsEveryCellAtALineStart) {
     for (int page = 0; page < 200; ++page) {
         std::string html;
         for (int i = 0; i < 300; ++i) html += pieces[random() % pieces.size()];
-        const std::string text = SerializePageText(html);
+        const std::string text = SerializePageText(html).value();
         SCOPED_TRACE(html);
         ASSERT_TRUE(LineBreaksAreCrLf(text));
         for (const std::string& line : SplitLines(text)) {

@@ -2,6 +2,7 @@
 
 #include "DateValue.h"
 #include "DrugLines.h"
+#include "PageCapture.h"
 #include "PageFixtures.h"
 #include "PrescriptionList.h"
 #include "TextRoutines.h"
@@ -94,6 +95,27 @@ TEST(DrugLines, RowWithoutNameCorrectsThePreviousLineAndTableEndStopsReading) {
     EXPECT_EQ(lines.number("HKPORAN"), 10);
 }
 
+TEST(DrugLines, RowWithoutNameBeforeAnyLineIsPassedOver) {
+    struct Case {
+        const char* name;
+        std::vector<DrugRow> rows;
+        std::vector<std::pair<std::string, double>> expected;  ///< STOKADI and MIKTAR of each line
+    } cases[] = {
+        {"no drug row", {}, {}},
+        {"nameless first row", {{"", "5", "4 X 2", "9,00", "45,00", "10", false}, {"A ILAC", "2"}}, {{"A ILAC", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedPage page;
+        page.drugs = c.rows;
+        MemTable lines = ReadLines(page, {{"111", "A ILAC"}});
+        std::vector<std::pair<std::string, double>> read;
+        for (lines.first(); !lines.eof(); lines.next())
+            read.emplace_back(lines.text("STOKADI"), lines.number("MIKTAR"));
+        EXPECT_EQ(read, c.expected);
+    }
+}
+
 TEST(DrugLines, MissingHeaderGivesNoLines) {
     MemTable lines = MakeDrugLineTable();
     LineBuffer work;
@@ -128,6 +150,21 @@ TEST(PrescriptionTypeLetter, PrecedenceOfTheLetters) {
             table.post();
         }
         EXPECT_EQ(PrescriptionTypeLetter(c.special, table), c.expected) << c.special;
+    }
+}
+
+TEST(SavedHeader, TransactionDateIsTheFirstTenCharactersAndTheNumberFollowsTheEleventh) {
+    const std::pair<const char*, const char*> cells[] = {
+        {"18.03.2008-4812093375", "4812093375"},
+        {"18.03.2008 987654", "987654"},
+        {"18.03.2008 - 987654", "- 987654"},  // a longer separator stays in the number
+    };
+    for (const auto& [cell, number] : cells) {
+        SavedPage page;
+        page.transaction = cell;
+        const SavedHeader header = ReadSavedHeader(Lines(SavedPageText(page)));
+        EXPECT_EQ(header.transactionDate(), "18.03.2008") << cell;
+        EXPECT_EQ(header.transactionNo(), number) << cell;
     }
 }
 

@@ -126,9 +126,9 @@ TEST_P(StoredSeedTest, DrugPageThenSavedPageStoresOnePrescriptionWithItsLines) {
 INSTANTIATE_TEST_SUITE_P(
     DemoSite, StoredSeedTest,
     ::testing::Values(
-        StoredCase{0, "- 123456", "ŞÜKRÜ ÖZTÜRK", "AYŞE YILMAZ", "AKUT FARENJİT", "", "Ç"},
+        StoredCase{0, "123456", "ŞÜKRÜ ÖZTÜRK", "AYŞE YILMAZ", "AKUT FARENJİT", "", "Ç"},
         StoredCase{1, "123457", "HÜLYA IŞIK", "MEHMET ÇELİK", "AKUT ÜST SOLUNUM YOL", "YATAN HASTA", "Y"},
-        StoredCase{2, "- 123458", "İSMAİL ÇAĞRI GÜNEŞ", "GÜL ŞAHİN", "HİPERTANSİYON", "KRONİK", "E"},
+        StoredCase{2, "123458", "İSMAİL ÇAĞRI GÜNEŞ", "GÜL ŞAHİN", "HİPERTANSİYON", "KRONİK", "E"},
         StoredCase{3, "123459", "AYŞEGÜL ILGAZ", "AHMET KAYA", "DİYABET", "", "R"}),
     [](const auto& test) { return "Seed" + std::to_string(test.param.seed); });
 
@@ -170,20 +170,22 @@ TEST_F(DemoSiteCaptureTest, EnteredThenChangedPrescriptionIsStoredTwice) {
 
 class DeletionCaptureTest : public DemoSiteCaptureTest, public ::testing::WithParamInterface<ButtonForm> {};
 
-TEST_P(DeletionCaptureTest, ListPageThenDeletionPageStoresTheDeletedPrescription) {
+TEST_P(DeletionCaptureTest, ListPageThenDeletionPagesStoreEachDeletedPrescription) {
     const ButtonForm form = GetParam();
     Loaded(client->list(form));
     Loaded(client->deleteRow("1000123", form));
-    // Without a list page in between, a further deletion is not recognised.
-    Loaded(client->deleteRow("1000121", form));
+    // Deleted from the deletion page's own list; the same page completing again stores nothing more.
+    const Answer second = client->deleteRow("1000121", form);
+    Loaded(second);
+    Loaded(second);
     Loaded(client->list(form));
     Loaded(client->deleteRow("1000124", form));
 
     auto rows = Select("SELECT * FROM RECETE ORDER BY KAYNO");
     Query& r = *rows.query;
-    const Prescription seed[] = {SeedPrescriptions()[2], SeedPrescriptions()[3]};
-    const char* const names[] = {"İSMAİL ÇAĞRI GÜNEŞ", "AYŞEGÜL ILGAZ"};
-    for (std::size_t i = 0; i < 2; ++i, r.next()) {
+    const Prescription seed[] = {SeedPrescriptions()[2], SeedPrescriptions()[0], SeedPrescriptions()[3]};
+    const char* const names[] = {"İSMAİL ÇAĞRI GÜNEŞ", "ŞÜKRÜ ÖZTÜRK", "AYŞEGÜL ILGAZ"};
+    for (std::size_t i = 0; i < 3; ++i, r.next()) {
         SCOPED_TRACE(seed[i].number);
         ASSERT_FALSE(r.eof());
         EXPECT_EQ(r.asInteger("KURUM"), 1);
@@ -199,7 +201,7 @@ TEST_P(DeletionCaptureTest, ListPageThenDeletionPageStoresTheDeletedPrescription
                                "\rReç.Tarihi: " + seed[i].date + "\rİşlem No  : " + seed[i].number));
     }
     EXPECT_TRUE(r.eof());
-    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices.size(), 3u);
     EXPECT_EQ(Count("RECHAR"), 0);
 }
 

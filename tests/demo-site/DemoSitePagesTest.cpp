@@ -344,9 +344,9 @@ TEST_F(DemoSiteHttpTest, NoticePageOpensAPopupThatClosesItself) {
 TEST(DemoSiteLargePages, SavedPageWithManyDrugRowsIsReadWhole) {
     const Prescription p = PrescriptionWithDrugs(300);
     LineBuffer saved;
-    saved.setText(SerializePageText(SavedPage(p, SaveKind::First).html));
+    saved.setText(SerializePageText(SavedPage(p, SaveKind::First).html).value());
     LineBuffer drugPage;
-    drugPage.setText(SerializePageText(DrugInfoPage(p).html));
+    drugPage.setText(SerializePageText(DrugInfoPage(p).html).value());
     MemTable lines = ReadDrugLines(saved, drugPage);
     ExpectDrugLines(lines, p.lines);
 }
@@ -355,7 +355,7 @@ TEST(DemoSiteLargePages, ListWithManyRowsIsReadWholeInBothForms) {
     const auto list = PrescriptionList(5000);
     for (ButtonForm form : {ButtonForm::SameLine, ButtonForm::NextLine}) {
         LineBuffer page;
-        page.setText(SerializePageText(ListPage(list, form).html));
+        page.setText(SerializePageText(ListPage(list, form).html).value());
         MemTable rows = ReadList(page);
         ExpectListRows(rows, list);
     }

@@ -64,7 +64,7 @@ TEST_F(ReplayTest, SavedAndDeletedPrescriptionsAreStoredAndAnnounced) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               "Reçete Kaydedildi\n\nHasta Adı : Şükrü Öztürk\nReç.Tarihi: 17.03.2008\n"
-              "İşlem No  : - 123456\n"
+              "İşlem No  : 123456\n"
               "Reçete Silindi\n\nHasta Adı : Şükrü Öztürk\nReç.Tarihi: 17.03.2008\n"
               "İşlem No  : 1000121\n");
     Database db;

@@ -85,7 +85,7 @@ std::vector<Prescription> SeedPrescriptions() {
     seed[0] = {"1000121",
                "17.03.2008",
                "",
-               "17.03.2008 - 123456",
+               "17.03.2008-123456",
                "12345678901",
                "A-1234567",
                "Kendisi",
@@ -119,7 +119,7 @@ std::vector<Prescription> SeedPrescriptions() {
     seed[2] = {"1000123",
                "18.03.2008",
                "",
-               "18.03.2008 - 123458",
+               "18.03.2008-123458",
                "34567890123",
                "C-3456789",
                "Çocuğu",
@@ -157,7 +157,7 @@ Prescription PrescriptionWithDrugs(int drugRows) {
     Prescription prescription = {"2000001",
                                  "20.03.2008",
                                  "",
-                                 "20.03.2008 - 200001",
+                                 "20.03.2008-200001",
                                  "56789012345",
                                  "E-5678901",
                                  "Kendisi",
@@ -197,7 +197,7 @@ std::vector<Prescription> PrescriptionList(int count) {
         Prescription prescription;
         prescription.number = number;
         prescription.date = date;
-        prescription.transaction = std::string(date) + " - " + std::to_string(300000 + i);
+        prescription.transaction = std::string(date) + "-" + std::to_string(300000 + i);
         prescription.bookletNo = booklet;
         prescription.patientName = std::string(kNames[i % 5]) + " " + std::to_string(i);
         prescription.recordedOn = date;

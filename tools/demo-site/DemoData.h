@@ -53,7 +53,7 @@ struct Prescription {
     std::string number;       ///< "Reçete No" of the list
     std::string date;         ///< "17.03.2008"
     std::string time;         ///< may be empty; the saved page shows it after the date
-    std::string transaction;  ///< date, separator and number: "17.03.2008 - 123456"
+    std::string transaction;  ///< date, one separator character and number: "17.03.2008-123456"
     std::string registryNo;
     std::string bookletNo;
     std::string kinship;
@@ -78,9 +78,9 @@ const Drug* FindDrug(const std::string& barcode);
 
 /// The prescriptions the site starts with, all saved once: one of each
 /// prescription type (a special status with "YATAN", a drug at rate 0, rates
-/// 10 and 20 with an injector, rate 20 only), Turkish letters, both forms of
-/// the transaction cell, a date with a time and a diagnosis longer than the
-/// reader keeps.
+/// 10 and 20 with an injector, rate 20 only), Turkish letters, a hyphen or a
+/// blank between the transaction date and number, a date with a time and a
+/// diagnosis longer than the reader keeps.
 std::vector<Prescription> SeedPrescriptions();
 
 /// A saved prescription with `drugRows` distinct drugs, for large pages.

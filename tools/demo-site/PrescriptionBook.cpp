@@ -45,7 +45,7 @@ Prescription PrescriptionBook::enter(Prescription entered) {
     const long number = nextNumber_++;
     entered.number = std::to_string(number);
     // The web application numbers its transactions apart from its prescriptions.
-    entered.transaction = TodayText() + " - " + std::to_string(number - 1000000 + 123000);
+    entered.transaction = TodayText() + "-" + std::to_string(number - 1000000 + 123000);
     entered.recordedOn.clear();
     entered.saveCount = 0;
     prescriptions_.push_back(entered);
