@@ -120,15 +120,10 @@ void PrepareDatabaseClient(const std::string& databaseName) {
     // The engine reads the lock folder once, at its first local attachment;
     // a folder named by the environment is the user's choice and is kept.
     const char* chosen = std::getenv("FIREBIRD_LOCK");
-    fs::path folder;
-    if (chosen && *chosen) {
-        folder = chosen;
-    } else {
-        folder = LockFolderFor(databaseName);
-        if (!fs::is_directory(folder.parent_path())) return;  // the engine names the missing path
-        MakeLockFolder(folder);
-        setenv("FIREBIRD_LOCK", folder.c_str(), 1);
-    }
+    const fs::path folder = chosen && *chosen ? fs::path(chosen) : fs::path(LockFolderFor(databaseName));
+    if (!fs::is_directory(folder.parent_path())) return;  // the engine names the missing path
+    MakeLockFolder(folder);
+    setenv("FIREBIRD_LOCK", folder.c_str(), 1);
     CheckLockFolder(folder);
 }
 
