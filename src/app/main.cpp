@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     kavlora::HoldTerminationSignals();
     {
         kavlora::GuardedApplication app(argc, argv);
+        // The user's data folder (the browser's memory, the capture journal): ~/.local/share/Kavlora.
+        QApplication::setApplicationName(QStringLiteral("Kavlora"));
         QApplication::setApplicationDisplayName(QString::fromUtf8("Kavlora Programı"));
         kavlora::SetMessageSink(kavlora::ShowQtMessageBox);
         // A location is the file system's bytes and reaches the client unchanged.

@@ -7,8 +7,15 @@ class QWebEngineProfile;
 
 namespace kavlora {
 
-/// The program's own web profile: off the record, scripts may open windows.
-/// Made on first use; it lives as long as the application object.
+/// The user's data folder (QStandardPaths::AppDataLocation), where the
+/// browser keeps what it remembers.
+QString UserDataFolder();
+
+/// The program's own web profile, made on first use; it lives as long as
+/// the application object. It remembers like a browser: its cache and the
+/// cookies a site marks as lasting stay from one run to the next (under
+/// UserDataFolder()/tarayici), session cookies end with the program. Scripts
+/// may open windows.
 QWebEngineProfile* ProgramProfile();
 
 /// The page of every browser control of the program. It reports each
