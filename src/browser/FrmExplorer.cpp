@@ -11,11 +11,13 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <algorithm>
+#include <utility>
 
 #include "BrowserPage.h"
 #include "BusyIndicator.h"
@@ -168,15 +170,22 @@ void TFrmExplorer::CreateControls() {
 
     WebBrowser1 = new QWebEngineView(central);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    auto* page = new BrowserPage([this] { return WebBrowser1NewWindow2(); }, WebBrowser1);
+    page_ = new BrowserPage([this] { return WebBrowser1NewWindow2(); }, WebBrowser1);
+    BrowserPage* page = page_;
     WebBrowser1->setPage(page);
     new KeyboardFilter(WebBrowser1);
     connect(page, &BrowserPage::BeforeNavigate2, this,
             [this](const QUrl& url) { Guarded([&] { WebBrowser1BeforeNavigate2(url); }); });
     connect(page, &QWebEnginePage::loadStarted, this,
             [this] { Guarded([this] { WebBrowser1DownloadBegin(); }); });
-    connect(page, &QWebEnginePage::loadFinished, this,
-            [this] { Guarded([this] { WebBrowser1DownloadComplete(); }); });
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok) reopening_ = false;
+        Guarded([this] { WebBrowser1DownloadComplete(); });
+    });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                Guarded([&] { WebBrowser1RenderProcessTerminated(status); });
+            });
     connect(page, &QWebEnginePage::linkHovered, this,
             [this](const QString& url) { Guarded([&] { WebBrowser1StatusTextChange(url); }); });
     connect(page, &QWebEnginePage::loadProgress, this, [this](int percent) {
@@ -370,9 +379,13 @@ void TFrmExplorer::WebBrowser1DownloadComplete() {
     StopBtn->setIcon(NavigatorImages[kStop]);
     Animate1->stop();
     // The page text comes later; the queue keeps the completions in order.
-    WebBrowser1->page()->toHtml([answer = completions_.add()](const QString& html) {
+    const CompletionQueue::Answer answer = completions_.add();
+    page_->toHtml([answer](const QString& html) {
         answer(html.isEmpty() ? std::nullopt : std::optional(html.toStdString()));
     });
+    // The engine never answers for a renderer that ended or a frame that was
+    // replaced meanwhile; only the first answer counts.
+    QTimer::singleShot(PageTextDeadline, this, [answer] { answer(std::nullopt); });
 }
 
 void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
@@ -380,6 +393,22 @@ void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
         [&] { Capture.ProcessCompletedPage(html ? std::optional(SerializePageText(*html)) : std::nullopt); });
     emit completedPageHandled();
 }
+
+void TFrmExplorer::WebBrowser1RenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status) {
+    completions_.answerRemaining(std::nullopt);
+    // A load under way goes on in a new renderer by itself.
+    if (status == QWebEnginePage::NormalTerminationStatus || page_->isLoading()) return;
+    if (std::exchange(reopening_, true)) {
+        // The page ends its renderer again: the user decides what comes next.
+        StatusPanel0->setText(QStringLiteral("Sayfa gösterilemedi: sayfanın işlemi yine sona erdi."));
+        return;
+    }
+    StatusPanel0->setText(QStringLiteral("Sayfanın işlemi beklenmedik biçimde sona erdi; sayfa yeniden açılıyor."));
+    // Not from inside the engine's own report.
+    QMetaObject::invokeMethod(this, [this] { Guarded([this] { ReopenPage(); }); }, Qt::QueuedConnection);
+}
+
+void TFrmExplorer::ReopenPage() { page_->triggerAction(QWebEnginePage::Reload); }
 
 void TFrmExplorer::WebBrowser1StatusTextChange(const QString& text) { StatusPanel0->setText(text); }
 

@@ -2,7 +2,9 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <QWebEnginePage>
 #include <array>
+#include <chrono>
 
 #include "CompletionQueue.h"
 #include "PageCapture.h"
@@ -13,11 +15,11 @@ class QComboBox;
 class QLabel;
 class QToolBar;
 class QToolButton;
-class QWebEnginePage;
 class QWebEngineView;
 
 namespace kavlora {
 
+class BrowserPage;
 class BusyIndicator;
 class FindBar;
 class PagePrinter;
@@ -26,8 +28,10 @@ class PagePrinter;
 /// application. It opens the application's start page by itself, keeps its
 /// own history of http addresses in the address box, and hands every page
 /// that finishes loading to page capture, one at a time in the order the
-/// loads finished. Closing it destroys it, with its capture state and the
-/// pop-ups its pages opened.
+/// loads finished. A page whose text the engine does not give within
+/// PageTextDeadline, or whose renderer ended, is handed on as unreadable, so
+/// that the pages after it are still captured. Closing the window destroys
+/// it, with its capture state and the pop-ups its pages opened.
 class TFrmExplorer : public QMainWindow {
     Q_OBJECT
 
@@ -57,6 +61,8 @@ public:
     PageCapture Capture;
     /// The questions of the page commands; Qt's dialogs unless replaced.
     PageDialogs Dialogs;
+    /// How long the engine may take to give a finished page's text.
+    std::chrono::milliseconds PageTextDeadline{10000};
 
     QWidget* CoolBar1;
     QToolBar* ToolBar1;
@@ -119,6 +125,10 @@ public:
     void WebBrowser1StatusTextChange(const QString& text);
     /// A page asks for a new window: it opens in a new pop-up of this window.
     QWebEnginePage* WebBrowser1NewWindow2();
+    /// The page's renderer ended: the texts asked of it are handed on as
+    /// unreadable, and a renderer that failed is replaced by loading the page
+    /// again, once.
+    void WebBrowser1RenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
 
     void SaveAsItemClick();
     void ViewSourceItemClick();
@@ -149,10 +159,15 @@ private:
     /// The posted first step: fills the address box and loads the start page.
     void OpenStartPage();
     void HandleCompletedPage(const CompletionQueue::PageHtml& html);
+    /// Loads the page again after its renderer failed.
+    void ReopenPage();
     /// Runs `handler` guarded whenever `action` is triggered.
     void OnTriggered(QAction* action, void (TFrmExplorer::*handler)());
 
+    BrowserPage* page_;
     CompletionQueue completions_;
+    /// A failed renderer was replaced and its page is loading again.
+    bool reopening_ = false;
     bool shown_ = false;
 };
 
