@@ -412,7 +412,12 @@ void TFrmExplorer::ReopenPage() { page_->triggerAction(QWebEnginePage::Reload); 
 
 void TFrmExplorer::WebBrowser1StatusTextChange(const QString& text) { StatusPanel0->setText(text); }
 
-QWebEnginePage* TFrmExplorer::WebBrowser1NewWindow2() { return TFrmPopup::OpenFor(this); }
+QWebEnginePage* TFrmExplorer::WebBrowser1NewWindow2() {
+    QWebEnginePage* page = TFrmPopup::OpenFor(this);
+    if (!page && !TFrmPopup::CanOpenMore())
+        StatusPanel0->setText(QStringLiteral("Sayfanın istediği pencere açılmadı: çok sayıda pencere açık."));
+    return page;
+}
 
 void TFrmExplorer::SaveAsItemClick() {
     if (WebBrowser1->url().isEmpty()) return;

@@ -1,7 +1,8 @@
 // Capture goes on whatever a page or its renderer does: a renderer that ends,
 // a page whose text never comes because its frame was replaced, the window
-// closed while a text is awaited, a page that never finishes and a page of
-// megabytes. No capture after them is lost and the program stays usable.
+// closed while a text is awaited, a page that never finishes, a page of
+// megabytes and a page that opens windows without end. No capture after them
+// is lost and the program stays usable.
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "BrowserFixture.h"
 #include "BusyIndicator.h"
+#include "FrmPopup.h"
 #include "LoopbackServer.h"
 #include "SiteNames.h"
 
@@ -212,6 +214,29 @@ TEST_F(CaptureRobustnessTest, PageOfMegabytesIsHandledWithoutStoppingTheProgram)
     SavePrescription(SeedPrescriptions()[3]);
     EXPECT_EQ(Count("RECETE"), 1);
     EXPECT_EQ(Count("RECHAR"), static_cast<std::int64_t>(SeedPrescriptions()[3].lines.size()));
+}
+
+TEST_F(CaptureRobustnessTest, PageOpeningWindowsWithoutEndGetsNoMoreThanTheLimit) {
+    OpenExplorer();
+    // window.open gives a window even when the program opens none.
+    ASSERT_TRUE(Evaluate(Page(), QStringLiteral("window.tries = 0; setInterval(function () {"
+                                                "  tries++; window.open('%1?%2=60000'); }, 5); true")
+                                     .arg(QLatin1String(demo::site::kNoticePopupPath),
+                                          QLatin1String(demo::site::kDelayField)))
+                    .toBool());
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Evaluate(Page(), QStringLiteral("tries")).toInt() >= TFrmPopup::kMostOpen + 50; }));
+    EXPECT_EQ(explorer->findChildren<TFrmPopup*>().size(), TFrmPopup::kMostOpen);
+    EXPECT_TRUE(
+        explorer->StatusPanel0->text().startsWith(QStringLiteral("Sayfanın istediği pencere açılmadı")))
+        << explorer->StatusPanel0->text().toStdString();
+
+    SavePrescription(SeedPrescriptions()[0]);
+    EXPECT_EQ(Count("RECETE"), 1);
+    CloseExplorer();
+    const QWidgetList widgets = QApplication::allWidgets();
+    EXPECT_TRUE(std::none_of(widgets.begin(), widgets.end(),
+                             [](QWidget* widget) { return qobject_cast<TFrmPopup*>(widget) != nullptr; }));
 }
 
 }  // namespace
