@@ -340,7 +340,8 @@ void TFrmExplorer::ForwardClick() {
 
 void TFrmExplorer::StopClick() { WebBrowser1->stop(); }
 
-void TFrmExplorer::RefreshClick() { WebBrowser1->reload(); }
+// Through the page, which asks before it sends a form again.
+void TFrmExplorer::RefreshClick() { page_->triggerAction(QWebEnginePage::Reload); }
 
 void TFrmExplorer::BackActionUpdate() { BackAction->setEnabled(!HistoryList.isEmpty() && HistoryIndex > 0); }
 
@@ -408,7 +409,13 @@ void TFrmExplorer::WebBrowser1RenderProcessTerminated(QWebEnginePage::RenderProc
     QMetaObject::invokeMethod(this, [this] { Guarded([this] { ReopenPage(); }); }, Qt::QueuedConnection);
 }
 
-void TFrmExplorer::ReopenPage() { page_->triggerAction(QWebEnginePage::Reload); }
+void TFrmExplorer::ReopenPage() {
+    // A page that a form opened is not sent again unasked: the start page comes instead.
+    if (!page_->ShowsFormAnswer())
+        page_->triggerAction(QWebEnginePage::Reload);
+    else if (!HistoryList.isEmpty())
+        WebBrowser1->load(QUrl(HistoryList.first()));
+}
 
 void TFrmExplorer::WebBrowser1StatusTextChange(const QString& text) { StatusPanel0->setText(text); }
 

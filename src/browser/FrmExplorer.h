@@ -127,7 +127,7 @@ public:
     QWebEnginePage* WebBrowser1NewWindow2();
     /// The page's renderer ended: the texts asked of it are handed on as
     /// unreadable, and a renderer that failed is replaced by loading the page
-    /// again, once.
+    /// again (the start page instead of one that a form opened), once.
     void WebBrowser1RenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
 
     void SaveAsItemClick();
