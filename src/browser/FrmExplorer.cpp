@@ -21,6 +21,7 @@
 
 #include "BrowserPage.h"
 #include "BusyIndicator.h"
+#include "DownloadSaver.h"
 #include "FindBar.h"
 #include "FrmPopup.h"
 #include "KeyboardFilter.h"
@@ -195,6 +196,7 @@ void TFrmExplorer::CreateControls() {
 
     FindBar1 = new FindBar(WebBrowser1, central);
     Printer1 = new PagePrinter(WebBrowser1, Dialogs);
+    Downloads = new DownloadSaver(this, Dialogs);
 
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -428,7 +430,8 @@ QWebEnginePage* TFrmExplorer::WebBrowser1NewWindow2() {
 
 void TFrmExplorer::SaveAsItemClick() {
     if (WebBrowser1->url().isEmpty()) return;
-    const QString file = Dialogs.chooseSaveFile(this, WebBrowser1->title() + QStringLiteral(".htm"));
+    const QString file = Dialogs.chooseSaveFile(this, WebBrowser1->title() + QStringLiteral(".htm"),
+                                                QStringLiteral("HTML (*.htm *.html)"));
     if (file.isEmpty()) return;
     WebBrowser1->page()->save(file, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
 }

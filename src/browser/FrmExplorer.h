@@ -21,6 +21,7 @@ namespace kavlora {
 
 class BrowserPage;
 class BusyIndicator;
+class DownloadSaver;
 class FindBar;
 class PagePrinter;
 
@@ -77,6 +78,7 @@ public:
     QWebEngineView* WebBrowser1;
     FindBar* FindBar1;
     PagePrinter* Printer1;
+    DownloadSaver* Downloads;
     QLabel* StatusPanel0;
 
     /// Tool images: back, forward, stop, refresh, stop while loading, print, close.
