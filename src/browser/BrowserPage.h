@@ -10,7 +10,7 @@ class QWebEngineProfile;
 namespace kavlora {
 
 /// The user's data folder (QStandardPaths::AppDataLocation), where the
-/// browser keeps what it remembers.
+/// browser keeps what it remembers and the capture journal lives.
 QString UserDataFolder();
 
 /// The program's own web profile, made on first use; it lives as long as

@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "BrowserPage.h"
@@ -74,8 +78,13 @@ QAction* MakeAction(QObject* parent, const char* name, const QString& caption) {
 
 TFrmExplorer::TFrmExplorer(Database& database, Query& generatorQuery, RecordNotice notice, QWidget* parent)
     : QMainWindow(parent),
-      Capture(database, generatorQuery, std::move(notice)),
+      Capture(database, generatorQuery,
+              [this, notice = std::move(notice)](PrescriptionKind kind, const std::string& text) {
+                  CaptureNoticed(kind, text, notice);
+              }),
       Dialogs(QtPageDialogs()),
+      Journal(QDir(UserDataFolder()).filePath(QStringLiteral("kayit-gunlugu"))),
+      OpenFolder(&QDesktopServices::openUrl),
       completions_([this](const CompletionQueue::PageHtml& html) { HandleCompletedPage(html); }) {
     setObjectName(QStringLiteral("FrmExplorer"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -209,8 +218,13 @@ void TFrmExplorer::CreateControls() {
     StatusPanel0 = new QLabel(this);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel0->setMinimumWidth(50);
+    StatusPanel1 = new QLabel(this);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    // A name from a page, shown as it is, never as markup.
+    StatusPanel1->setTextFormat(Qt::PlainText);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(StatusPanel0, 1);
+    statusBar()->addPermanentWidget(StatusPanel1);
 }
 
 void TFrmExplorer::CreateMenus() {
@@ -235,6 +249,8 @@ void TFrmExplorer::CreateMenus() {
     file->addSeparator();
     Bul1 = item(file, "Bul1", QStringLiteral("Bul"), &TFrmExplorer::Bul1Click);
     Bul1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    KayitGunlugu =
+        item(file, "KayitGunlugu", QStringLiteral("Kayıt Günlüğü"), &TFrmExplorer::KayitGunluguClick);
     ExitItem = item(file, "ExitItem", QStringLiteral("Kapat"), &TFrmExplorer::ExitItemClick);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("Görünüm"));
@@ -392,9 +408,37 @@ void TFrmExplorer::WebBrowser1DownloadComplete() {
 }
 
 void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
-    Guarded(
-        [&] { Capture.ProcessCompletedPage(html ? std::optional(SerializePageText(*html)) : std::nullopt); });
+    noticed_.reset();
+    bool failed = false;
+    Guarded([&] {
+        try {
+            Capture.ProcessCompletedPage(html ? std::optional(SerializePageText(*html)) : std::nullopt);
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+    });
+    // Support needs the pages that stored something and those that failed.
+    if (html && (failed || noticed_)) KeepInJournal(*html, failed ? QStringLiteral("hata") : noticed_->Kind());
     emit completedPageHandled();
+}
+
+void TFrmExplorer::CaptureNoticed(PrescriptionKind kind, const std::string& text, const RecordNotice& notice) {
+    noticed_ = CaptureNotice::Read(ToQString(text));
+    StatusPanel1->setText(LastCaptureText(QTime::currentTime(), *noticed_));
+    if (notice) notice(kind, text);
+}
+
+void TFrmExplorer::KeepInJournal(const std::string& html, const QString& kind) {
+    Guarded([&] {
+        try {
+            Journal.Keep(html, kind, QDateTime::currentDateTime());
+        } catch (const std::exception&) {
+            // Told once a window; the next pages are tried again, silently.
+            if (std::exchange(journalReported_, true)) return;
+            throw;
+        }
+    });
 }
 
 void TFrmExplorer::WebBrowser1RenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status) {
@@ -459,6 +503,13 @@ void TFrmExplorer::YazdirClick() { Printer1->Print(); }
 void TFrmExplorer::Bul1Click() {
     if (WebBrowser1->url().isEmpty()) return;
     FindBar1->Open();
+}
+
+void TFrmExplorer::KayitGunluguClick() {
+    Journal.Prepare();
+    if (!OpenFolder(QUrl::fromLocalFile(Journal.folder())))
+        throw std::runtime_error(
+            FromQString(QStringLiteral("Kayıt günlüğünün klasörü açılamadı:\r") + Journal.folder()));
 }
 
 void TFrmExplorer::ExitItemClick() { close(); }

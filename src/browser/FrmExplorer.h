@@ -5,7 +5,11 @@
 #include <QWebEnginePage>
 #include <array>
 #include <chrono>
+#include <functional>
+#include <optional>
 
+#include "CaptureJournal.h"
+#include "CaptureNotice.h"
 #include "CompletionQueue.h"
 #include "PageCapture.h"
 #include "PageDialogs.h"
@@ -31,7 +35,8 @@ class PagePrinter;
 /// that finishes loading to page capture, one at a time in the order the
 /// loads finished. A page whose text the engine does not give within
 /// PageTextDeadline, or whose renderer ended, is handed on as unreadable, so
-/// that the pages after it are still captured. Closing the window destroys
+/// that the pages after it are still captured. Pages that a capture stored
+/// from or failed on go into the capture journal. Closing the window destroys
 /// it, with its capture state and the pop-ups its pages opened.
 class TFrmExplorer : public QMainWindow {
     Q_OBJECT
@@ -64,6 +69,11 @@ public:
     PageDialogs Dialogs;
     /// How long the engine may take to give a finished page's text.
     std::chrono::milliseconds PageTextDeadline{10000};
+    /// The capture journal, in UserDataFolder()/kayit-gunlugu.
+    CaptureJournal Journal;
+    /// Opens a folder with the desktop's handler; QDesktopServices unless
+    /// replaced. False when it could not.
+    std::function<bool(const QUrl&)> OpenFolder;
 
     QWidget* CoolBar1;
     QToolBar* ToolBar1;
@@ -80,6 +90,8 @@ public:
     PagePrinter* Printer1;
     DownloadSaver* Downloads;
     QLabel* StatusPanel0;
+    /// The last capture of this window: time, what was done and the patient.
+    QLabel* StatusPanel1;
 
     /// Tool images: back, forward, stop, refresh, stop while loading, print, close.
     std::array<QIcon, 7> NavigatorImages;
@@ -96,6 +108,7 @@ public:
     QAction* BaskiOnizleme;
     QAction* Yazdir;
     QAction* Bul1;
+    QAction* KayitGunlugu;
     QAction* ExitItem;
     QAction* Toolbar3;
     QAction* Statusbar2;
@@ -138,6 +151,8 @@ public:
     void BaskiOnizlemeClick();
     void YazdirClick();
     void Bul1Click();
+    /// Opens the capture journal's folder with the desktop's handler.
+    void KayitGunluguClick();
     void ExitItemClick();
     void Toolbar3Click();
     void Statusbar2Click();
@@ -161,6 +176,12 @@ private:
     /// The posted first step: fills the address box and loads the start page.
     void OpenStartPage();
     void HandleCompletedPage(const CompletionQueue::PageHtml& html);
+    /// The capture's notice: noted for the journal and the status bar, then
+    /// passed on to `notice`.
+    void CaptureNoticed(PrescriptionKind kind, const std::string& text, const RecordNotice& notice);
+    /// Keeps a page in the journal; a journal that cannot be written is
+    /// reported once a window, and capture goes on.
+    void KeepInJournal(const std::string& html, const QString& kind);
     /// Loads the page again after its renderer failed.
     void ReopenPage();
     /// Runs `handler` guarded whenever `action` is triggered.
@@ -168,6 +189,9 @@ private:
 
     BrowserPage* page_;
     CompletionQueue completions_;
+    /// The notice given while the current page was handled.
+    std::optional<CaptureNotice> noticed_;
+    bool journalReported_ = false;
     /// A failed renderer was replaced and its page is loading again.
     bool reopening_ = false;
     bool shown_ = false;
