@@ -26,6 +26,16 @@ struct CompletionQueue::State {
         handOn();
     }
 
+    void answerRemaining(const PageHtml& html) {
+        if (closed) return;
+        for (Entry& entry : entries) {
+            if (entry.answered) continue;
+            entry.answered = true;
+            entry.html = html;
+        }
+        handOn();
+    }
+
     void handOn() {
         // The outer call goes on with the entries that became ready meanwhile.
         if (handling) return;
@@ -54,6 +64,12 @@ CompletionQueue::Answer CompletionQueue::add() {
         // Kept alive while the handler runs, even if the queue goes meanwhile.
         if (const auto state = weak.lock()) state->answer(number, std::move(html));
     };
+}
+
+void CompletionQueue::answerRemaining(const PageHtml& html) {
+    // Kept alive while the handler runs, even if the queue goes meanwhile.
+    const std::shared_ptr<State> state = state_;
+    state->answerRemaining(html);
 }
 
 std::size_t CompletionQueue::pending() const { return state_->entries.size(); }

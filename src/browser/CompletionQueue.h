@@ -29,6 +29,10 @@ public:
     /// or gone, answers do nothing.
     Answer add();
 
+    /// Answers every completion recorded and not answered yet with `html`,
+    /// for when nothing else will answer them (the page's renderer ended).
+    void answerRemaining(const PageHtml& html);
+
     /// Completions recorded and not yet handed on.
     std::size_t pending() const;
 

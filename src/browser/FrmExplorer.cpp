@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,14 +14,18 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "BrowserPage.h"
 #include "BusyIndicator.h"
+#include "DownloadSaver.h"
 #include "FindBar.h"
 #include "FrmPopup.h"
 #include "KeyboardFilter.h"
@@ -71,8 +78,13 @@ QAction* MakeAction(QObject* parent, const char* name, const QString& caption) {
 
 TFrmExplorer::TFrmExplorer(Database& database, Query& generatorQuery, RecordNotice notice, QWidget* parent)
     : QMainWindow(parent),
-      Capture(database, generatorQuery, std::move(notice)),
+      Capture(database, generatorQuery,
+              [this, notice = std::move(notice)](PrescriptionKind kind, const std::string& text) {
+                  CaptureNoticed(kind, text, notice);
+              }),
       Dialogs(QtPageDialogs()),
+      Journal(QDir(UserDataFolder()).filePath(QStringLiteral("kayit-gunlugu"))),
+      OpenFolder(&QDesktopServices::openUrl),
       completions_([this](const CompletionQueue::PageHtml& html) { HandleCompletedPage(html); }) {
     setObjectName(QStringLiteral("FrmExplorer"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -168,15 +180,22 @@ void TFrmExplorer::CreateControls() {
 
     WebBrowser1 = new QWebEngineView(central);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    auto* page = new BrowserPage([this] { return WebBrowser1NewWindow2(); }, WebBrowser1);
+    page_ = new BrowserPage([this] { return WebBrowser1NewWindow2(); }, WebBrowser1);
+    BrowserPage* page = page_;
     WebBrowser1->setPage(page);
     new KeyboardFilter(WebBrowser1);
     connect(page, &BrowserPage::BeforeNavigate2, this,
             [this](const QUrl& url) { Guarded([&] { WebBrowser1BeforeNavigate2(url); }); });
     connect(page, &QWebEnginePage::loadStarted, this,
             [this] { Guarded([this] { WebBrowser1DownloadBegin(); }); });
-    connect(page, &QWebEnginePage::loadFinished, this,
-            [this] { Guarded([this] { WebBrowser1DownloadComplete(); }); });
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok) reopening_ = false;
+        Guarded([this] { WebBrowser1DownloadComplete(); });
+    });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                Guarded([&] { WebBrowser1RenderProcessTerminated(status); });
+            });
     connect(page, &QWebEnginePage::linkHovered, this,
             [this](const QString& url) { Guarded([&] { WebBrowser1StatusTextChange(url); }); });
     connect(page, &QWebEnginePage::loadProgress, this, [this](int percent) {
@@ -186,6 +205,7 @@ void TFrmExplorer::CreateControls() {
 
     FindBar1 = new FindBar(WebBrowser1, central);
     Printer1 = new PagePrinter(WebBrowser1, Dialogs);
+    Downloads = new DownloadSaver(this, Dialogs);
 
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -198,8 +218,13 @@ void TFrmExplorer::CreateControls() {
     StatusPanel0 = new QLabel(this);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel0->setMinimumWidth(50);
+    StatusPanel1 = new QLabel(this);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    // A name from a page, shown as it is, never as markup.
+    StatusPanel1->setTextFormat(Qt::PlainText);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(StatusPanel0, 1);
+    statusBar()->addPermanentWidget(StatusPanel1);
 }
 
 void TFrmExplorer::CreateMenus() {
@@ -224,6 +249,8 @@ void TFrmExplorer::CreateMenus() {
     file->addSeparator();
     Bul1 = item(file, "Bul1", QStringLiteral("Bul"), &TFrmExplorer::Bul1Click);
     Bul1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    KayitGunlugu =
+        item(file, "KayitGunlugu", QStringLiteral("Kayıt Günlüğü"), &TFrmExplorer::KayitGunluguClick);
     ExitItem = item(file, "ExitItem", QStringLiteral("Kapat"), &TFrmExplorer::ExitItemClick);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("Görünüm"));
@@ -331,7 +358,8 @@ void TFrmExplorer::ForwardClick() {
 
 void TFrmExplorer::StopClick() { WebBrowser1->stop(); }
 
-void TFrmExplorer::RefreshClick() { WebBrowser1->reload(); }
+// Through the page, which asks before it sends a form again.
+void TFrmExplorer::RefreshClick() { page_->triggerAction(QWebEnginePage::Reload); }
 
 void TFrmExplorer::BackActionUpdate() { BackAction->setEnabled(!HistoryList.isEmpty() && HistoryIndex > 0); }
 
@@ -370,24 +398,84 @@ void TFrmExplorer::WebBrowser1DownloadComplete() {
     StopBtn->setIcon(NavigatorImages[kStop]);
     Animate1->stop();
     // The page text comes later; the queue keeps the completions in order.
-    WebBrowser1->page()->toHtml([answer = completions_.add()](const QString& html) {
+    const CompletionQueue::Answer answer = completions_.add();
+    page_->toHtml([answer](const QString& html) {
         answer(html.isEmpty() ? std::nullopt : std::optional(html.toStdString()));
     });
+    // The engine never answers for a renderer that ended or a frame that was
+    // replaced meanwhile; only the first answer counts.
+    QTimer::singleShot(PageTextDeadline, this, [answer] { answer(std::nullopt); });
 }
 
 void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
-    Guarded(
-        [&] { Capture.ProcessCompletedPage(html ? std::optional(SerializePageText(*html)) : std::nullopt); });
+    noticed_.reset();
+    bool failed = false;
+    Guarded([&] {
+        try {
+            Capture.ProcessCompletedPage(html ? std::optional(SerializePageText(*html)) : std::nullopt);
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+    });
+    // Support needs the pages that stored something and those that failed.
+    if (html && (failed || noticed_)) KeepInJournal(*html, failed ? QStringLiteral("hata") : noticed_->Kind());
     emit completedPageHandled();
+}
+
+void TFrmExplorer::CaptureNoticed(PrescriptionKind kind, const std::string& text, const RecordNotice& notice) {
+    noticed_ = CaptureNotice::Read(ToQString(text));
+    StatusPanel1->setText(LastCaptureText(QTime::currentTime(), *noticed_));
+    if (notice) notice(kind, text);
+}
+
+void TFrmExplorer::KeepInJournal(const std::string& html, const QString& kind) {
+    Guarded([&] {
+        try {
+            Journal.Keep(html, kind, QDateTime::currentDateTime());
+        } catch (const std::exception&) {
+            // Told once a window; the next pages are tried again, silently.
+            if (std::exchange(journalReported_, true)) return;
+            throw;
+        }
+    });
+}
+
+void TFrmExplorer::WebBrowser1RenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status) {
+    completions_.answerRemaining(std::nullopt);
+    // A load under way goes on in a new renderer by itself.
+    if (status == QWebEnginePage::NormalTerminationStatus || page_->isLoading()) return;
+    if (std::exchange(reopening_, true)) {
+        // The page ends its renderer again: the user decides what comes next.
+        StatusPanel0->setText(QStringLiteral("Sayfa gösterilemedi: sayfanın işlemi yine sona erdi."));
+        return;
+    }
+    StatusPanel0->setText(QStringLiteral("Sayfanın işlemi beklenmedik biçimde sona erdi; sayfa yeniden açılıyor."));
+    // Not from inside the engine's own report.
+    QMetaObject::invokeMethod(this, [this] { Guarded([this] { ReopenPage(); }); }, Qt::QueuedConnection);
+}
+
+void TFrmExplorer::ReopenPage() {
+    // A page that a form opened is not sent again unasked: the start page comes instead.
+    if (!page_->ShowsFormAnswer())
+        page_->triggerAction(QWebEnginePage::Reload);
+    else if (!HistoryList.isEmpty())
+        WebBrowser1->load(QUrl(HistoryList.first()));
 }
 
 void TFrmExplorer::WebBrowser1StatusTextChange(const QString& text) { StatusPanel0->setText(text); }
 
-QWebEnginePage* TFrmExplorer::WebBrowser1NewWindow2() { return TFrmPopup::OpenFor(this); }
+QWebEnginePage* TFrmExplorer::WebBrowser1NewWindow2() {
+    QWebEnginePage* page = TFrmPopup::OpenFor(this);
+    if (!page && !TFrmPopup::CanOpenMore())
+        StatusPanel0->setText(QStringLiteral("Sayfanın istediği pencere açılmadı: çok sayıda pencere açık."));
+    return page;
+}
 
 void TFrmExplorer::SaveAsItemClick() {
     if (WebBrowser1->url().isEmpty()) return;
-    const QString file = Dialogs.chooseSaveFile(this, WebBrowser1->title() + QStringLiteral(".htm"));
+    const QString file = Dialogs.chooseSaveFile(this, WebBrowser1->title() + QStringLiteral(".htm"),
+                                                QStringLiteral("HTML (*.htm *.html)"));
     if (file.isEmpty()) return;
     WebBrowser1->page()->save(file, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
 }
@@ -415,6 +503,13 @@ void TFrmExplorer::YazdirClick() { Printer1->Print(); }
 void TFrmExplorer::Bul1Click() {
     if (WebBrowser1->url().isEmpty()) return;
     FindBar1->Open();
+}
+
+void TFrmExplorer::KayitGunluguClick() {
+    Journal.Prepare();
+    if (!OpenFolder(QUrl::fromLocalFile(Journal.folder())))
+        throw std::runtime_error(
+            FromQString(QStringLiteral("Kayıt günlüğünün klasörü açılamadı:\r") + Journal.folder()));
 }
 
 void TFrmExplorer::ExitItemClick() { close(); }

@@ -2,8 +2,14 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <QWebEnginePage>
 #include <array>
+#include <chrono>
+#include <functional>
+#include <optional>
 
+#include "CaptureJournal.h"
+#include "CaptureNotice.h"
 #include "CompletionQueue.h"
 #include "PageCapture.h"
 #include "PageDialogs.h"
@@ -13,12 +19,13 @@ class QComboBox;
 class QLabel;
 class QToolBar;
 class QToolButton;
-class QWebEnginePage;
 class QWebEngineView;
 
 namespace kavlora {
 
+class BrowserPage;
 class BusyIndicator;
+class DownloadSaver;
 class FindBar;
 class PagePrinter;
 
@@ -26,8 +33,11 @@ class PagePrinter;
 /// application. It opens the application's start page by itself, keeps its
 /// own history of http addresses in the address box, and hands every page
 /// that finishes loading to page capture, one at a time in the order the
-/// loads finished. Closing it destroys it, with its capture state and the
-/// pop-ups its pages opened.
+/// loads finished. A page whose text the engine does not give within
+/// PageTextDeadline, or whose renderer ended, is handed on as unreadable, so
+/// that the pages after it are still captured. Pages that a capture stored
+/// from or failed on go into the capture journal. Closing the window destroys
+/// it, with its capture state and the pop-ups its pages opened.
 class TFrmExplorer : public QMainWindow {
     Q_OBJECT
 
@@ -57,6 +67,13 @@ public:
     PageCapture Capture;
     /// The questions of the page commands; Qt's dialogs unless replaced.
     PageDialogs Dialogs;
+    /// How long the engine may take to give a finished page's text.
+    std::chrono::milliseconds PageTextDeadline{10000};
+    /// The capture journal, in UserDataFolder()/kayit-gunlugu.
+    CaptureJournal Journal;
+    /// Opens a folder with the desktop's handler; QDesktopServices unless
+    /// replaced. False when it could not.
+    std::function<bool(const QUrl&)> OpenFolder;
 
     QWidget* CoolBar1;
     QToolBar* ToolBar1;
@@ -71,7 +88,10 @@ public:
     QWebEngineView* WebBrowser1;
     FindBar* FindBar1;
     PagePrinter* Printer1;
+    DownloadSaver* Downloads;
     QLabel* StatusPanel0;
+    /// The last capture of this window: time, what was done and the patient.
+    QLabel* StatusPanel1;
 
     /// Tool images: back, forward, stop, refresh, stop while loading, print, close.
     std::array<QIcon, 7> NavigatorImages;
@@ -88,6 +108,7 @@ public:
     QAction* BaskiOnizleme;
     QAction* Yazdir;
     QAction* Bul1;
+    QAction* KayitGunlugu;
     QAction* ExitItem;
     QAction* Toolbar3;
     QAction* Statusbar2;
@@ -119,6 +140,10 @@ public:
     void WebBrowser1StatusTextChange(const QString& text);
     /// A page asks for a new window: it opens in a new pop-up of this window.
     QWebEnginePage* WebBrowser1NewWindow2();
+    /// The page's renderer ended: the texts asked of it are handed on as
+    /// unreadable, and a renderer that failed is replaced by loading the page
+    /// again (the start page instead of one that a form opened), once.
+    void WebBrowser1RenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
 
     void SaveAsItemClick();
     void ViewSourceItemClick();
@@ -126,6 +151,8 @@ public:
     void BaskiOnizlemeClick();
     void YazdirClick();
     void Bul1Click();
+    /// Opens the capture journal's folder with the desktop's handler.
+    void KayitGunluguClick();
     void ExitItemClick();
     void Toolbar3Click();
     void Statusbar2Click();
@@ -149,10 +176,24 @@ private:
     /// The posted first step: fills the address box and loads the start page.
     void OpenStartPage();
     void HandleCompletedPage(const CompletionQueue::PageHtml& html);
+    /// The capture's notice: noted for the journal and the status bar, then
+    /// passed on to `notice`.
+    void CaptureNoticed(PrescriptionKind kind, const std::string& text, const RecordNotice& notice);
+    /// Keeps a page in the journal; a journal that cannot be written is
+    /// reported once a window, and capture goes on.
+    void KeepInJournal(const std::string& html, const QString& kind);
+    /// Loads the page again after its renderer failed.
+    void ReopenPage();
     /// Runs `handler` guarded whenever `action` is triggered.
     void OnTriggered(QAction* action, void (TFrmExplorer::*handler)());
 
+    BrowserPage* page_;
     CompletionQueue completions_;
+    /// The notice given while the current page was handled.
+    std::optional<CaptureNotice> noticed_;
+    bool journalReported_ = false;
+    /// A failed renderer was replaced and its page is loading again.
+    bool reopening_ = false;
     bool shown_ = false;
 };
 

@@ -13,9 +13,12 @@ namespace {
 
 const QUrl kBlankPage(QStringLiteral("about:blank"));
 
+int openPopups = 0;
+
 }  // namespace
 
 TFrmPopup::TFrmPopup(QWidget* owner) : QWidget(owner, Qt::Window) {
+    ++openPopups;
     setObjectName(QStringLiteral("FrmPopup"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("SSK Reçete İşlemleri"));
@@ -35,7 +38,12 @@ TFrmPopup::TFrmPopup(QWidget* owner) : QWidget(owner, Qt::Window) {
     layout->addWidget(WebBrowser1);
 }
 
+TFrmPopup::~TFrmPopup() { --openPopups; }
+
+bool TFrmPopup::CanOpenMore() { return openPopups < kMostOpen; }
+
 QWebEnginePage* TFrmPopup::OpenFor(QWidget* owner) {
+    if (!CanOpenMore()) return nullptr;
     QWebEnginePage* page = nullptr;
     Guarded([&] {
         auto* popup = new TFrmPopup(owner);

@@ -18,11 +18,17 @@ class TFrmPopup : public QWidget {
 public:
     /// A hidden pop-up owned by `owner`, the window whose page asked for it.
     explicit TFrmPopup(QWidget* owner);
+    ~TFrmPopup() override;
+
+    /// At most this many pop-ups are open at once: a page that opens windows
+    /// in a loop gets no more (its window.open gives null).
+    static constexpr int kMostOpen = 32;
+    static bool CanOpenMore();
 
     /// Answers a page's request for a new window, for the browser window and
     /// every pop-up alike: a new pop-up owned by `owner`, shown, and its page,
-    /// which is to show the new window. nullptr when the pop-up could not be
-    /// made (the user has been told).
+    /// which is to show the new window. nullptr when kMostOpen pop-ups are
+    /// open, or when the pop-up could not be made (the user has been told).
     static QWebEnginePage* OpenFor(QWidget* owner);
 
     QWebEngineView* WebBrowser1;

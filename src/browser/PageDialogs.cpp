@@ -23,9 +23,8 @@ PageDialogs QtPageDialogs() {
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
         dialog.exec();
     };
-    dialogs.chooseSaveFile = [](QWidget* parent, const QString& suggestedName) {
-        return QFileDialog::getSaveFileName(parent, QString(), suggestedName,
-                                            QStringLiteral("HTML (*.htm *.html)"));
+    dialogs.chooseSaveFile = [](QWidget* parent, const QString& suggested, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, QString(), suggested, filter);
     };
     return dialogs;
 }

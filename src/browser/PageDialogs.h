@@ -20,8 +20,10 @@ struct PageDialogs {
     /// it is given and returns when it is done.
     std::function<void(QPrinter& printer, QWidget* parent, const std::function<void(QPrinter*)>& paint)>
         preview;
-    /// The save dialog: the file chosen, empty when the user cancelled.
-    std::function<QString(QWidget* parent, const QString& suggestedName)> chooseSaveFile;
+    /// The save dialog, starting at `suggested` and showing the files that
+    /// `filter` names (all when empty): the file chosen, empty when the user
+    /// cancelled.
+    std::function<QString(QWidget* parent, const QString& suggested, const QString& filter)> chooseSaveFile;
 };
 
 PageDialogs QtPageDialogs();

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "DemoData.h"
 #include "DemoSite.h"
 #include "FrmExplorer.h"
+#include "Pages.h"
 #include "MessageRecorder.h"
 #include "StoreFixture.h"
 #include "WaitUntil.h"
@@ -110,6 +112,18 @@ protected:
                 .toBool())
             << "nothing to click at " << selector.toStdString();
     }
+
+    /// Loads a prescription's drug information page and saves it with the
+    /// page's own button, as the pharmacist does.
+    void SavePrescription(const demo::Prescription& p) {
+        ASSERT_TRUE(Completes([&] {
+            explorer->WebBrowser1->load(QUrl(Address(QString::fromStdString(demo::DrugInfoAddress(p.number)))));
+        }));
+        ASSERT_TRUE(Completes([&] { Click(QStringLiteral("input[type=submit]")); }));
+    }
+
+    /// How often the web application has saved the prescription.
+    int Saves(const demo::Prescription& p) { return site.book().find(p.number)->saveCount; }
 
     /// Closes the window and waits until it, and every window it owns, is gone.
     void CloseExplorer() {

@@ -53,10 +53,28 @@ TEST_F(CompletionQueueTest, OnlyTheFirstAnswerOfACompletionCounts) {
     EXPECT_EQ(handled, (std::vector<Html>{Page(1), Page(2)}));
 }
 
+TEST_F(CompletionQueueTest, RemainingCompletionsAnsweredAsUnreadableAreHandedOnInOrder) {
+    // The renderer ended: only the second page's text had come.
+    const auto first = queue.add();
+    const auto second = queue.add();
+    const auto third = queue.add();
+    second(Page(2));
+    queue.answerRemaining(std::nullopt);
+    EXPECT_EQ(handled, (std::vector<Html>{std::nullopt, Page(2), std::nullopt}));
+    EXPECT_EQ(queue.pending(), 0u);
+
+    // Texts that come after all are not handed on a second time.
+    first(Page(1));
+    third(Page(3));
+    queue.add()(Page(4));
+    EXPECT_EQ(handled, (std::vector<Html>{std::nullopt, Page(2), std::nullopt, Page(4)}));
+}
+
 TEST_F(CompletionQueueTest, AnswersAfterCloseAreDropped) {
     const auto pending = queue.add();
     queue.close();
     pending(Page(1));
+    queue.answerRemaining(std::nullopt);
     EXPECT_TRUE(handled.empty());
     EXPECT_EQ(queue.pending(), 0u);
 }

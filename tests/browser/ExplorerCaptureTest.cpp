@@ -62,7 +62,13 @@ TEST_F(ExplorerCaptureTest, SavedPageCompletingAgainStoresNothing) {
     ASSERT_TRUE(Completes([&] { Click(QStringLiteral("input[type=submit]")); }));
     ASSERT_EQ(Count("RECETE"), 1);
 
+    // The pharmacist agrees to send the form again: the application saves
+    // once more, the window stores nothing more.
+    const int saves = Saves(SeedPrescriptions()[1]);
+    MessageRecorder sendAgain(MessageResult::Yes, false);
     ASSERT_TRUE(Completes([&] { explorer->RefreshAction->trigger(); }));
+    EXPECT_EQ(sendAgain.boxes.size(), 1u);
+    EXPECT_EQ(Saves(SeedPrescriptions()[1]), saves + 1);
     EXPECT_EQ(Count("RECETE"), 1);
     EXPECT_EQ(notices.size(), 1u);
 }

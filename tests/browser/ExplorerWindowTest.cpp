@@ -74,6 +74,7 @@ TEST_F(ExplorerWindowTest, MenusHaveTheirCaptionsShortcutsAndOrder) {
           {"Yazdır", "Ctrl+P", false},
           {nullptr, "", false},
           {"Bul", "Ctrl+F", false},
+          {"Kayıt Günlüğü", "", false},
           {"Kapat", "", false}}},
         {"Görünüm",
          {{"Butonlar", "", true},

@@ -113,13 +113,15 @@ TEST_F(PageCommandsTest, FailedPrintIsReportedInTheErrorBox) {
 TEST_F(PageCommandsTest, SaveAsWritesThePageToTheChosenFile) {
     OpenDrugPage();
     const QString file = File("recete.htm");
-    QString suggested;
-    explorer->Dialogs.chooseSaveFile = [&](QWidget*, const QString& name) {
+    QString suggested, filter;
+    explorer->Dialogs.chooseSaveFile = [&](QWidget*, const QString& name, const QString& shown) {
         suggested = name;
+        filter = shown;
         return file;
     };
     explorer->SaveAsItem->trigger();
     EXPECT_EQ(suggested, explorer->WebBrowser1->title() + QStringLiteral(".htm"));
+    EXPECT_EQ(filter, QStringLiteral("HTML (*.htm *.html)"));
     ASSERT_TRUE(WaitUntil([&] { return ReadAll(file).contains(QStringLiteral("</html>")); }));
     EXPECT_TRUE(ReadAll(file).contains(QStringLiteral("REÇETE İLAÇ BİLGİLERİ")));
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <string>
+
+namespace kavlora {
+
+/// The capture journal for support: the HTML of the pages a capture stored
+/// from or failed on, one file each, in a folder only the user can read. It
+/// keeps the newest kPages files; names sort by time ("20261215-143205-123-
+/// kaydedildi.html"). kavlora-replay reads the files as they are.
+class CaptureJournal {
+public:
+    static constexpr int kPages = 500;
+
+    explicit CaptureJournal(QString folder);
+
+    const QString& folder() const { return folder_; }
+
+    /// Makes the folder (owner only) when it is missing. Throws
+    /// std::runtime_error, with a text for the user, when it cannot.
+    void Prepare() const;
+
+    /// Writes `html` (UTF-8, the page as the engine gave it) into a new file
+    /// named by `when` and `kind`, readable by the owner only, and removes
+    /// the oldest files beyond kPages. Throws std::runtime_error, with a text
+    /// for the user, when the file cannot be written.
+    void Keep(const std::string& html, const QString& kind, const QDateTime& when) const;
+
+private:
+    void DropOldest() const;
+
+    QString folder_;
+};
+
+}  // namespace kavlora

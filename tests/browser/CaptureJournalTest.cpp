@@ -1,0 +1,110 @@
+// The capture journal on a real file system: what it writes, who may read
+// it, how many pages it keeps, and that kavlora-replay reads its pages.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "CaptureJournal.h"
+#include "PageText.h"
+#include "TempDatabase.h"
+#include "TextCodec.h"
+
+namespace kavlora::testing {
+namespace {
+
+const QDateTime kWhen(QDate(2026, 12, 15), QTime(14, 32, 5, 123));
+
+/// A page as the engine's toHtml gives it: UTF-8 text that still declares
+/// the character set the server sent it in.
+const std::string kPage =
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1254\"></head>"
+    "<body><table><tr><td class=\"printData\">AYŞE IŞIK</td></tr></table>"
+    "<h2>REÇETE DEĞİŞİKLİKLERİ KAYDEDİLDİ.</h2></body></html>";
+
+unsigned Mode(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info.st_mode & 07777;
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class CaptureJournalTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    QString folder = QString::fromStdString((dir.path() / "veri" / "kayit-gunlugu").string());
+    CaptureJournal journal{folder};
+
+    QStringList Files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(CaptureJournalTest, PageIsKeptAsTheEngineGaveItForTheOwnerOnly) {
+    journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen);
+    ASSERT_EQ(Files(), QStringList{QStringLiteral("20261215-143205-123-kaydedildi.html")});
+    const QString file = QDir(folder).filePath(Files().first());
+    EXPECT_EQ(Contents(file), QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(kPage));
+    EXPECT_EQ(Mode(file), 0600u);
+    EXPECT_EQ(Mode(folder), 0700u);
+}
+
+TEST_F(CaptureJournalTest, FolderMadeBeforeIsClosedToOthers) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    journal.Keep(kPage, QStringLiteral("silindi"), kWhen);
+    EXPECT_EQ(Mode(folder), 0700u);
+}
+
+TEST_F(CaptureJournalTest, PagesOfTheSameMillisecondAreAllKept) {
+    for (const char* kind : {"kaydedildi", "kaydedildi", "hata"})
+        journal.Keep(kPage, QLatin1String(kind), kWhen);
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("20261215-143205-123-hata.html"),
+                                    QStringLiteral("20261215-143205-123-kaydedildi-2.html"),
+                                    QStringLiteral("20261215-143205-123-kaydedildi.html")}));
+}
+
+TEST_F(CaptureJournalTest, OnlyTheNewestPagesAreKept) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile note(QDir(folder).filePath(QStringLiteral("notlar.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    constexpr int kExtra = 3;
+    for (int i = 0; i < CaptureJournal::kPages + kExtra; ++i)
+        journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen.addSecs(i));
+    const QStringList files = Files();
+    EXPECT_EQ(files.size(), CaptureJournal::kPages + 1);
+    EXPECT_TRUE(files.contains(QStringLiteral("notlar.txt")));
+    EXPECT_EQ(files.first(), kWhen.addSecs(kExtra).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+                                 QStringLiteral("-kaydedildi.html"));
+}
+
+TEST_F(CaptureJournalTest, FolderThatCannotBeMadeIsAFailureWithItsName) {
+    // A file where the folder's parent should be: not even root can write there.
+    std::ofstream(dir.path() / "veri") << "dosya";
+    try {
+        journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen);
+        FAIL() << "no failure";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(Cp1254ToUtf8(error.what()).find(folder.toStdString()), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(CaptureJournalTest, ReplayReadsAPageOfTheJournalAsItIs) {
+    journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen);
+    QProcess replay;
+    replay.start(QStringLiteral(KAVLORA_REPLAY),
+                 {QStringLiteral("--page-text"), QDir(folder).filePath(Files().first())});
+    ASSERT_TRUE(replay.waitForFinished(30000));
+    EXPECT_EQ(replay.exitCode(), 0) << replay.readAllStandardError().toStdString();
+    EXPECT_EQ(replay.readAllStandardOutput().toStdString(), Cp1254ToUtf8(SerializePageText(kPage)));
+}
+
+}  // namespace
+}  // namespace kavlora::testing
