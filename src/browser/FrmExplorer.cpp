@@ -412,7 +412,7 @@ void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
     bool failed = false;
     Guarded([&] {
         try {
-            Capture.ProcessCompletedPage(html ? std::optional(SerializePageText(*html)) : std::nullopt);
+            Capture.ProcessCompletedPage(html ? SerializePageText(*html) : std::nullopt);
         } catch (...) {
             failed = true;
             throw;

@@ -103,7 +103,7 @@ TEST_F(CaptureJournalTest, ReplayReadsAPageOfTheJournalAsItIs) {
                  {QStringLiteral("--page-text"), QDir(folder).filePath(Files().first())});
     ASSERT_TRUE(replay.waitForFinished(30000));
     EXPECT_EQ(replay.exitCode(), 0) << replay.readAllStandardError().toStdString();
-    EXPECT_EQ(replay.readAllStandardOutput().toStdString(), Cp1254ToUtf8(SerializePageText(kPage)));
+    EXPECT_EQ(replay.readAllStandardOutput().toStdString(), Cp1254ToUtf8(SerializePageText(kPage).value()));
 }
 
 }  // namespace
