@@ -220,8 +220,8 @@ void TFrmExplorer::CreateControls() {
     StatusPanel0->setMinimumWidth(50);
     StatusPanel1 = new QLabel(this);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    // A name from a page, shown as it is, never as markup.
-    StatusPanel1->setTextFormat(Qt::PlainText);
+    // Addresses and texts of pages, shown as they are, never as markup.
+    for (QLabel* panel : {StatusPanel0, StatusPanel1}) panel->setTextFormat(Qt::PlainText);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(StatusPanel0, 1);
     statusBar()->addPermanentWidget(StatusPanel1);

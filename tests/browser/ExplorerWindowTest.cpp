@@ -216,6 +216,21 @@ TEST_F(ExplorerWindowTest, ButtonsAndStatusBarItemsShowAndHideTheirBars) {
     EXPECT_FALSE(window->statusBar()->isVisible());
 }
 
+TEST_F(ExplorerWindowTest, StatusBarShowsPageTextsAsTheyStandNeverAsMarkup) {
+    window = Make();
+    window->show();
+    for (const char* text : {"<b>kalın</b> yazı", "<img src=\"x.png\" width=\"400\">", "<a href=\"x\">bağ</a>"}) {
+        SCOPED_TRACE(text);
+        window->WebBrowser1StatusTextChange(QString::fromUtf8(text));
+        QLabel asWritten(QString::fromUtf8(text));
+        asWritten.setTextFormat(Qt::PlainText);
+        asWritten.setFont(window->StatusPanel0->font());
+        EXPECT_EQ(window->StatusPanel0->text(), QString::fromUtf8(text));
+        // Drawn as the characters it holds, not as what they would mark up.
+        EXPECT_EQ(window->StatusPanel0->sizeHint(), asWritten.sizeHint());
+    }
+}
+
 TEST_F(ExplorerWindowTest, FindAndViewSourceBeforeAnyPageDoNothing) {
     window = Make();
     window->show();

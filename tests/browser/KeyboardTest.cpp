@@ -142,6 +142,17 @@ TEST_F(KeyboardTest, CtrlPAndCtrlFInTheAddressBoxRunPrintAndFind) {
     EXPECT_TRUE(explorer->FindBar1->isVisible());
 }
 
+TEST_F(KeyboardTest, CtrlPAndCtrlFThatThePageLeavesUnusedOpenPrintAndFind) {
+    // The start page has no use for them; the engine gives them back.
+    explorer->WebBrowser1->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return explorer->WebBrowser1->isAncestorOf(QApplication::focusWidget()); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(WaitUntil([&] { return printRequests == 1; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(WaitUntil([&] { return explorer->FindBar1->isVisible(); }));
+    EXPECT_EQ(printRequests, 1);
+}
+
 TEST_F(KeyboardTest, CtrlF12InThePageReachesTheMainWindowsCounterRepair) {
     TFrmMenu menu(DatabaseLocation{"", "", store.name()}, Credentials{});
     menu.show();
