@@ -61,6 +61,14 @@ void BrowserPage::NoteHistory() {
 }
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    // The engine reports a script's reload as a redirect to the address shown;
+    // on a page that a form opened it would send the form again.
+    if (isMainFrame && type == NavigationTypeRedirect && ShowsFormAnswer() &&
+        url.adjusted(QUrl::RemoveFragment) == this->url().adjusted(QUrl::RemoveFragment)) {
+        // Asked once the engine's call has returned.
+        QMetaObject::invokeMethod(this, [this] { triggerAction(Reload); }, Qt::QueuedConnection);
+        return false;
+    }
     if (isMainFrame) formHistory_.NavigationRequested(type);
     emit BeforeNavigate2(url);
     return true;

@@ -37,7 +37,8 @@ public:
     bool ShowsFormAnswer() const;
 
     /// Reload and ReloadAndBypassCache of a page that a form submission
-    /// opened run only when the user agrees ("Hayır" is the default).
+    /// opened run only when the user agrees ("Hayır" is the default); a
+    /// script's reload of such a page asks the same question.
     void triggerAction(WebAction action, bool checked = false) override;
 
 signals:

@@ -51,11 +51,24 @@ TEST_P(ReloadPathTest, ReloadOfASavedPageAsksAndHayirSendsNothing) {
     const QString shown = Page()->url().toString();
 
     GetParam().reload(*explorer);
+    // A script's reload is asked about once the engine's call has returned.
+    ASSERT_TRUE(WaitUntil([&] { return !messages.boxes.empty(); }));
     ExpectResendQuestion();
     EXPECT_FALSE(Reloads());
     EXPECT_EQ(Saves(p), saves);
     EXPECT_EQ(Page()->url().toString(), shown);
     EXPECT_EQ(Count("RECETE"), 1);
+}
+
+TEST_P(ReloadPathTest, EvetSendsTheFormAgainOnceAskingOnce) {
+    OpenExplorer();
+    SavePrescription(p);
+    const int saves = Saves(p);
+
+    const MessageRecorder evet(MessageResult::Yes, false);
+    ASSERT_TRUE(Completes([&] { GetParam().reload(*explorer); }));
+    EXPECT_EQ(evet.boxes.size(), 1u);
+    EXPECT_EQ(Saves(p), saves + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReloadPath{"PagesOwnMenu",
                                  [](TFrmExplorer& w) {
                                      w.WebBrowser1->page()->action(QWebEnginePage::Reload)->trigger();
+                                 }},
+                      ReloadPath{"PagesScript",
+                                 [](TFrmExplorer& w) {
+                                     w.WebBrowser1->page()->runJavaScript(QStringLiteral("location.reload()"));
                                  }}),
     [](const auto& test) { return std::string(test.param.name); });
 
