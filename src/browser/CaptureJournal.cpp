@@ -28,6 +28,19 @@ const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
 }  // namespace
 
+QString JournalKind(PageKind kind) {
+    switch (kind) {
+        case PageKind::Saved:
+            return QStringLiteral("kaydedildi");
+        case PageKind::ChangesSaved:
+            return QStringLiteral("degisiklik-kaydedildi");
+        case PageKind::Deletion:
+            return QStringLiteral("silindi");
+        default:
+            return QString();
+    }
+}
+
 CaptureJournal::CaptureJournal(QString folder) : folder_(std::move(folder)) {}
 
 void CaptureJournal::Prepare() const {

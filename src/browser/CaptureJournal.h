@@ -4,10 +4,19 @@
 #include <QString>
 #include <string>
 
+#include "PageCapture.h"
+
 namespace kavlora {
 
-/// The capture journal for support: the HTML of the pages a capture stored
-/// from or failed on, one file each, in a folder only the user can read. It
+/// The kind of page in a journal file's name ("kaydedildi", "degisiklik-
+/// kaydedildi", "silindi"); empty for the pages the journal does not keep.
+QString JournalKind(PageKind kind);
+
+/// The kind in the name of a page whose capture failed.
+inline const QString kFailedCaptureKind = QStringLiteral("hata");
+
+/// The capture journal for support: the HTML of the saved, changed and
+/// deletion pages, and of every page a capture failed on, one file each, in a folder only the user can read. It
 /// keeps the newest kPages files; names sort by time ("20261215-143205-123-
 /// kaydedildi.html"). kavlora-replay reads the files as they are.
 class CaptureJournal {

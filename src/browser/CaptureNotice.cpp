@@ -11,7 +11,7 @@ const QString kPatientLabel = QStringLiteral("Hasta Adı");
 
 CaptureNotice CaptureNotice::Read(const QString& text) {
     const QStringList lines = text.split(QLatin1Char('\r'));
-    CaptureNotice notice{lines.first().trimmed(), QString()};
+    CaptureNotice notice{lines.first().trimmed(), QString(), 0};
     for (const QString& line : lines) {
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         if (colon > 0 && line.left(colon).trimmed() == kPatientLabel) {
@@ -22,11 +22,12 @@ CaptureNotice CaptureNotice::Read(const QString& text) {
     return notice;
 }
 
-QString CaptureNotice::Kind() const { return title.section(QLatin1Char(' '), -1).toLower(); }
-
 QString LastCaptureText(const QTime& at, const CaptureNotice& notice) {
     QString text = at.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + notice.title;
     if (!notice.patient.isEmpty()) text += QStringLiteral(" — ") + notice.patient;
+    if (notice.drugLines > 0)
+        text += (notice.patient.isEmpty() ? QStringLiteral(" — ") : QStringLiteral(", ")) +
+                QStringLiteral("%1 ilaç").arg(notice.drugLines);
     return text;
 }
 

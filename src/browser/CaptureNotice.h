@@ -10,17 +10,15 @@ namespace kavlora {
 struct CaptureNotice {
     QString title;
     QString patient;  ///< empty when the notice has no such line
+    int drugLines = 0;  ///< of a saved prescription; 0 for a deletion
 
     /// Reads a notice's text (lines separated by "\r").
     static CaptureNotice Read(const QString& text);
-
-    /// The last word of the title in lower case ("kaydedildi", "silindi"),
-    /// the kind of page in the capture journal's file names.
-    QString Kind() const;
 };
 
 /// The status bar's line of the last capture: "14:32 Reçete Kaydedildi —
-/// AYŞE IŞIK", without the dash and name when the notice names nobody.
+/// AYŞE IŞIK, 3 ilaç", without the dash and name when the notice names
+/// nobody and without the drugs when it has none.
 QString LastCaptureText(const QTime& at, const CaptureNotice& notice);
 
 }  // namespace kavlora

@@ -408,24 +408,25 @@ void TFrmExplorer::WebBrowser1DownloadComplete() {
 }
 
 void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
-    noticed_.reset();
-    bool failed = false;
+    QString kind;
     Guarded([&] {
         try {
-            Capture.ProcessCompletedPage(html ? SerializePageText(*html) : std::nullopt);
+            kind = JournalKind(Capture.ProcessCompletedPage(html ? SerializePageText(*html) : std::nullopt));
         } catch (...) {
-            failed = true;
+            kind = kFailedCaptureKind;
             throw;
         }
     });
-    // Support needs the pages that stored something and those that failed.
-    if (html && (failed || noticed_)) KeepInJournal(*html, failed ? QStringLiteral("hata") : noticed_->Kind());
+    // Support needs the pages that store or delete prescriptions, and those that failed.
+    if (html && !kind.isEmpty()) KeepInJournal(*html, kind);
     emit completedPageHandled();
 }
 
 void TFrmExplorer::CaptureNoticed(PrescriptionKind kind, const std::string& text, const RecordNotice& notice) {
-    noticed_ = CaptureNotice::Read(ToQString(text));
-    StatusPanel1->setText(LastCaptureText(QTime::currentTime(), *noticed_));
+    CaptureNotice noticed = CaptureNotice::Read(ToQString(text));
+    // The drug lines of a saved prescription are still at hand while it is announced.
+    noticed.drugLines = static_cast<int>(Capture.RXHAR.recordCount());
+    StatusPanel1->setText(LastCaptureText(QTime::currentTime(), noticed));
     if (notice) notice(kind, text);
 }
 

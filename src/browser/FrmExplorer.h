@@ -6,7 +6,6 @@
 #include <array>
 #include <chrono>
 #include <functional>
-#include <optional>
 
 #include "CaptureJournal.h"
 #include "CaptureNotice.h"
@@ -190,7 +189,6 @@ private:
     BrowserPage* page_;
     CompletionQueue completions_;
     /// The notice given while the current page was handled.
-    std::optional<CaptureNotice> noticed_;
     bool journalReported_ = false;
     /// A failed renderer was replaced and its page is loading again.
     bool reopening_ = false;

@@ -108,8 +108,8 @@ void PageCapture::CapturePageSource(LineBuffer& memo, const std::optional<std::s
     if (pageText) memo.setText(*pageText);
 }
 
-void PageCapture::ProcessCompletedPage(const std::optional<std::string>& pageText) {
-    if (prescriptionKind != 0) return;
+PageKind PageCapture::ProcessCompletedPage(const std::optional<std::string>& pageText) {
+    if (prescriptionKind != 0) return PageKind::Other;
     CapturePageSource(MemoMain, pageText);
     const std::string& page = MemoMain.text();
     const PageMarkers& markers = Markers();
@@ -117,16 +117,25 @@ void PageCapture::ProcessCompletedPage(const std::optional<std::string>& pageTex
     const bool deletion = PageContains(markers.deletion, page);
     if (list && !deletion) {
         FillPrescriptionList(RXLIST, MemoMain, MemoDetay);
-    } else if (list || deletion) {
+        return PageKind::List;
+    }
+    if (list || deletion) {
         FillPrescriptionList(RXLIST2, MemoMain, MemoDetay);
         FindDeletedPrescription(RXLIST, RXLIST2);
         MemoDetay.clear();
-    } else if (PageContains(markers.drugPageAscii, page) || PageContains(markers.drugPage, page)) {
+        return PageKind::Deletion;
+    }
+    if (PageContains(markers.drugPageAscii, page) || PageContains(markers.drugPage, page)) {
         RXHAR.clear();
         MemoStok.setText(page);
-    } else if (PageContains(markers.savedAscii, page) || PageContains(markers.savedChanges, page)) {
-        HandleSavedPage();
+        return PageKind::DrugInfo;
     }
+    const bool saved = PageContains(markers.savedAscii, page);
+    if (saved || PageContains(markers.savedChanges, page)) {
+        HandleSavedPage();
+        return saved ? PageKind::Saved : PageKind::ChangesSaved;
+    }
+    return PageKind::Other;
 }
 
 void PageCapture::HandleSavedPage() {

@@ -13,6 +13,9 @@ namespace kavlora {
 
 struct SavedHeader;
 
+/// What a completed page was to the capture, by its markers.
+enum class PageKind { Other, List, Deletion, DrugInfo, Saved, ChangesSaved };
+
 /// Announces a stored prescription: the window's kind and the notice text
 /// (code page 1254, "\r" line breaks).
 using RecordNotice = std::function<void(PrescriptionKind kind, const std::string& text)>;
@@ -32,8 +35,10 @@ public:
     /// Handles one completed download. pageText is the page's serialised
     /// text in code page 1254, or nothing when the page could not be read
     /// (the previous page's text is handled again). A failed database write
-    /// ends with SilentAbort after the user has been told.
-    void ProcessCompletedPage(const std::optional<std::string>& pageText);
+    /// ends with SilentAbort after the user has been told. Says what the page
+    /// was, whether or not it stored anything (Other in a window of another
+    /// kind, which captures nothing).
+    PageKind ProcessCompletedPage(const std::optional<std::string>& pageText);
 
     /// Replaces the memo's text with the page text; leaves it as it was when
     /// there is none.

@@ -79,15 +79,19 @@ void ExpectLastCapture(const QString& shown, const QTime& before, const QString&
     EXPECT_EQ(shown.mid(6), rest);
 }
 
-TEST_F(CaptureRecordTest, SavedAndDeletionPagesAreJournaledAsTheEngineGaveThemAndShownInTheStatusBar) {
+TEST_F(CaptureRecordTest, SavedChangedAndDeletionPagesAreJournaledAsTheEngineGaveThemAndShownInTheStatusBar) {
     const QTime before = QTime::currentTime();
     const Prescription saved = SeedPrescriptions()[0], deleted = SeedPrescriptions()[2];
+    const QString savedLine = QStringLiteral("Reçete Kaydedildi — %1, %2 ilaç")
+                                  .arg(QString::fromStdString(saved.patientName))
+                                  .arg(saved.lines.size());
     OpenExplorer();
     SavePrescription(saved);
     const std::string savedText = explorer->Capture.MemoMain.text();
     const std::string savedHtml = PageHtml();
-    ExpectLastCapture(explorer->StatusPanel1->text(), before,
-                      QStringLiteral("Reçete Kaydedildi — ") + QString::fromStdString(saved.patientName));
+    ExpectLastCapture(explorer->StatusPanel1->text(), before, savedLine);
+    SavePrescription(saved);  // the web application's page of saved changes
+    ExpectLastCapture(explorer->StatusPanel1->text(), before, savedLine);
 
     DeleteFromTheList(deleted);
     ExpectLastCapture(explorer->StatusPanel1->text(), before,
@@ -95,9 +99,10 @@ TEST_F(CaptureRecordTest, SavedAndDeletionPagesAreJournaledAsTheEngineGaveThemAn
 
     // The start, drug and list pages are not kept.
     const QStringList files = JournalFiles();
-    ASSERT_EQ(files.size(), 2);
+    ASSERT_EQ(files.size(), 3);
     EXPECT_TRUE(files[0].endsWith(QStringLiteral("-kaydedildi.html"))) << files[0].toStdString();
-    EXPECT_TRUE(files[1].endsWith(QStringLiteral("-silindi.html"))) << files[1].toStdString();
+    EXPECT_TRUE(files[1].endsWith(QStringLiteral("-degisiklik-kaydedildi.html"))) << files[1].toStdString();
+    EXPECT_TRUE(files[2].endsWith(QStringLiteral("-silindi.html"))) << files[2].toStdString();
     QFile first(Journal().filePath(files[0]));
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     EXPECT_EQ(first.readAll(), QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(savedHtml));

@@ -39,7 +39,7 @@ protected:
         capture = std::make_unique<PageCapture>(
             db, *generator, [this](PrescriptionKind, const std::string& text) { notices.push_back(text); });
     }
-    void Page(const std::string& text) { capture->ProcessCompletedPage(text); }
+    PageKind Page(const std::string& text) { return capture->ProcessCompletedPage(text); }
 
     /// Runs one statement on a transaction of its own and commits it.
     void Execute(const std::string& sql) {
@@ -139,25 +139,36 @@ TEST_F(PageCaptureTest, SecondCompletionAndSavedPageWithoutDrugPageStoreNothing)
     EXPECT_EQ(rows.query->asText("OZELDURUM"), "YATAN HASTA");
 }
 
-TEST_F(PageCaptureTest, DispatchOrderOfMarkers) {
+TEST_F(PageCaptureTest, DispatchOrderOfMarkersAndTheKindOfPageReported) {
     // drug page marker and saved marker: a drug page only
-    Page(ThreeDrugInfo() + SavedPageText(ThreeDrugPage()));
+    EXPECT_EQ(Page(ThreeDrugInfo() + SavedPageText(ThreeDrugPage())), PageKind::DrugInfo);
     EXPECT_EQ(Count("RECETE"), 0);
     EXPECT_GT(capture->MemoStok.count(), 0u);
     // markers written differently are not recognised
-    Page(Cp("<H3>recete kaydedildi.</H3>\r\n"));
+    EXPECT_EQ(Page(Cp("<H3>recete kaydedildi.</H3>\r\n")), PageKind::Other);
     EXPECT_GT(capture->MemoStok.count(), 0u);
-    Page(ListPageText({{"A"}}));
+    EXPECT_EQ(Page(ListPageText({{"A"}})), PageKind::List);
     EXPECT_EQ(capture->RXLIST.recordCount(), 1u);
-    Page(Cp("<H3>KAYIT TARİHLİ REÇETE LİSTESİ</H3>\r\n"));  // no line break: no list page
+    // no line break: no list page
+    EXPECT_EQ(Page(Cp("<H3>KAYIT TARİHLİ REÇETE LİSTESİ</H3>\r\n")), PageKind::Other);
     EXPECT_EQ(capture->RXLIST.recordCount(), 1u);
+    EXPECT_EQ(Page(ThreeDrugInfo("RECETE ILAC BILGILERI")), PageKind::DrugInfo);
+    SavedPage changed = ThreeDrugPage();
+    changed.marker = "REÇETE DEĞİŞİKLİKLERİ \r\nKAYDEDİLDİ.";
+    EXPECT_EQ(Page(SavedPageText(changed)), PageKind::ChangesSaved);
+    EXPECT_EQ(Count("RECETE"), 1);
+    // a saved page is one whether or not it stores anything (no drug page before it)
+    EXPECT_EQ(Page(SavedPageText(ThreeDrugPage())), PageKind::Saved);
+    EXPECT_EQ(Count("RECETE"), 1);
+    EXPECT_EQ(Page(ListPageText({{"A"}}, true)), PageKind::Deletion);  // nothing missing
+    EXPECT_EQ(Count("RECETE"), 1);
     // another kind of window captures nothing and keeps its page text
     const std::string before = capture->MemoMain.text();
     capture->prescriptionKind = 1;
-    Page(ListPageText({{"B"}}, true));
+    EXPECT_EQ(Page(ListPageText({{"B"}}, true)), PageKind::Other);
     EXPECT_EQ(capture->MemoMain.text(), before);
     EXPECT_EQ(capture->RXLIST.recordCount(), 1u);
-    EXPECT_EQ(Count("RECETE"), 0);
+    EXPECT_EQ(Count("RECETE"), 1);
 }
 
 TEST_F(PageCaptureTest, DeletionsFoundByComparingLists) {
