@@ -1,7 +1,7 @@
 // kavlora-replay: replays saved pages through the program's page capture, as
 // one browser window would see them complete, against a real database.
 //
-//   kavlora-replay [--kind N] DATABASE PAGE...
+//   kavlora-replay [--kind N] [--] DATABASE PAGE...
 //   kavlora-replay --page-text PAGE
 //
 // Capture notices go to standard output, message boxes to standard error.
@@ -26,15 +26,31 @@
 #include "PageText.h"
 #include "Settings.h"
 #include "TextCodec.h"
+#include "ToolOptions.h"
 
 namespace {
 
 constexpr int kWrongArguments = 2;
 
-void Usage() {
-    std::cerr << "usage: kavlora-replay [--kind N] DATABASE PAGE...\n"
-                 "       kavlora-replay --page-text PAGE\n";
-}
+const char* const kUsage =
+    "Kullanım: kavlora-replay [--kind N] [--] VERİTABANI SAYFA...\n"
+    "          kavlora-replay --page-text SAYFA\n"
+    "          kavlora-replay --help | --version\n"
+    "\n"
+    "Kaydedilmiş web sayfalarını, bir tarayıcı penceresi onları sırayla açmış gibi\n"
+    "programın reçete aktarımından geçirir ve VERİTABANI'na yazar. Kayıt\n"
+    "bildirimleri standart çıktıya, ileti kutuları standart hataya yazılır.\n"
+    "\n"
+    "  --kind N         pencerenin reçete türü (0: SSK, varsayılan)\n"
+    "  --page-text SAYFA  sayfanın okuyucuların gördüğü metnini yazar\n"
+    "  --help           bu yardımı gösterir\n"
+    "  --version        sürümü gösterir\n"
+    "  --               seçeneklerin sonu\n"
+    "\n"
+    "Çıkış kodu: 0, bir ileti kutusu gösterildiyse 1, yanlış bağımsız değişken\n"
+    "ya da açılamayan veritabanı için 2.\n";
+
+void Usage() { std::cerr << kUsage; }
 
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -86,6 +102,7 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args) {
         parsed.kind = static_cast<int>(kind);
         i += 2;
     }
+    if (i < args.size() && args[i] == "--") ++i;
     if (args.size() - i < 2) return std::nullopt;
     parsed.database = args[i];
     parsed.pages.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
@@ -131,6 +148,7 @@ int Replay(const Arguments& args) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (kavlora::AnswerStandardOption(args, "kavlora-replay", kUsage)) return 0;
     int status = kWrongArguments;
     if (args.size() == 2 && args[0] == "--page-text") {
         status = PrintPageText(args[1]);

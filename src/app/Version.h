@@ -6,7 +6,7 @@
 namespace kavlora {
 
 /// The program's version, shown in the main window's caption.
-inline constexpr const char* kProgramVersion = "1.8";
+inline constexpr const char* kProgramVersion = KAVLORA_VERSION;
 /// The value of generator DBVERSIYON this program was built for.
 inline constexpr std::int64_t kRequiredDatabaseVersion = 100;
 

@@ -13,6 +13,7 @@
 #include "SetPassword.h"
 #include "Settings.h"
 #include "TerminationSignals.h"
+#include "Version.h"
 
 namespace {
 
@@ -32,9 +33,17 @@ void RunMainWindow(const std::string& databaseArgument) {
 
 int main(int argc, char** argv) {
     const kavlora::CommandLine commandLine = kavlora::ParseCommandLine(argc, argv);
+    if (commandLine.help) {
+        std::fputs(kavlora::kUsageText, stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::printf("kavlora %s\n", kavlora::kProgramVersion);
+        return 0;
+    }
     if (!commandLine.unknownOption.empty()) {
-        std::fprintf(stderr, "kavlora: unknown option %s\nusage: kavlora [DATABASE]\n       kavlora --set-password\n",
-                     commandLine.unknownOption.c_str());
+        std::fprintf(stderr, "kavlora: bilinmeyen seçenek %s\n\n%s", commandLine.unknownOption.c_str(),
+                     kavlora::kUsageText);
         return 2;
     }
     if (commandLine.setPassword) {

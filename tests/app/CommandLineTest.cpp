@@ -16,6 +16,8 @@ struct CommandLineCase {
     bool setPassword;
     std::string databaseArgument;
     std::string unknownOption;
+    bool help = false;
+    bool version = false;
 };
 
 // Names the case in test listings.
@@ -31,6 +33,8 @@ TEST_P(CommandLineTest, FirstArgumentNamesTheDatabaseUnlessItIsAnOption) {
     EXPECT_EQ(result.setPassword, c.setPassword);
     EXPECT_EQ(result.databaseArgument, c.databaseArgument);
     EXPECT_EQ(result.unknownOption, c.unknownOption);
+    EXPECT_EQ(result.help, c.help);
+    EXPECT_EQ(result.version, c.version);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,6 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"OptionAfterTheDatabase", {"/data/E.FDB", "--set-password"}, true,
                         "/data/E.FDB", ""},
         CommandLineCase{"UnknownOptions", {"--bogus", "--other"}, false, "", "--bogus"},
-        CommandLineCase{"SingleDashIsAName", {"-x.fdb"}, false, "-x.fdb", ""}));
+        CommandLineCase{"SingleDashIsAName", {"-x.fdb"}, false, "-x.fdb", ""},
+        CommandLineCase{"HelpAfterTheDatabase", {"/data/E.FDB", "--help"}, false, "/data/E.FDB", "", true},
+        CommandLineCase{"HelpBesideAnUnknownOption", {"--bogus", "--help"}, false, "", "--bogus", true},
+        CommandLineCase{"Version", {"--version"}, false, "", "", false, true},
+        CommandLineCase{"OptionLookingNameAfterTheEnd", {"--", "--E.FDB"}, false, "--E.FDB", ""},
+        CommandLineCase{"NoOptionsAfterTheEnd", {"--", "/data/E.FDB", "--help"}, false, "/data/E.FDB", ""},
+        CommandLineCase{"EndAfterTheFirstArgumentNamesNothing", {"--set-password", "--", "/data/E.FDB"}, true,
+                        "", ""}));
 
 }  // namespace

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The command line of the three programs in BIN_DIR: --help and --version
+# anywhere answer at once and open no window, an unknown option gives the
+# usage on standard error with exit code 2, and "--" lets a name that looks
+# like an option through.
+# Usage: command-line.sh BIN_DIR VERSION
+set -uo pipefail
+
+bin="$(cd "${1:?usage: command-line.sh BIN_DIR VERSION}" && pwd)"
+version="${2:?usage: command-line.sh BIN_DIR VERSION}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# No display of any kind: a program that tried to open a window would fail.
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >"$work/out" 2>"$work/err"
+  status=$?
+}
+
+expect() {  # DESCRIPTION EXPECTED_STATUS STDOUT_PATTERN STDERR_PATTERN
+  local ok=1
+  [ "$status" -eq "$2" ] || ok=0
+  if [ -n "$3" ]; then grep -q -- "$3" "$work/out" || ok=0; else [ ! -s "$work/out" ] || ok=0; fi
+  if [ -n "$4" ]; then grep -q -- "$4" "$work/err" || ok=0; else [ ! -s "$work/err" ] || ok=0; fi
+  if [ "$ok" -eq 1 ]; then
+    echo "ok: $1"
+  else
+    failures=$((failures + 1))
+    echo "FAILED: $1 (exit $status, expected $2)"
+    sed 's/^/  out: /' "$work/out"
+    sed 's/^/  err: /' "$work/err"
+  fi
+}
+
+for program in kavlora kavlora-createdb kavlora-replay; do
+  run "$bin/$program" --help
+  expect "$program --help" 0 "^Kullanım: $program" ""
+  run "$bin/$program" --version
+  expect "$program --version" 0 "^$program $version\$" ""
+  run "$bin/$program" --bogus --help
+  expect "$program --help beside an unknown option" 0 "^Kullanım: $program" ""
+  run "$bin/$program" --bogus
+  expect "$program with an unknown option" 2 "" "Kullanım: $program"
+done
+
+run "$bin/kavlora" "$work/E.FDB" --version
+expect "kavlora --version after a database" 0 "^kavlora $version\$" ""
+
+cd "$work" || exit 1
+run "$bin/kavlora-createdb" -- --E.FDB
+expect "kavlora-createdb -- --E.FDB" 0 "Created --E.FDB" ""
+[ -f "$work/--E.FDB" ] || { failures=$((failures + 1)); echo "FAILED: --E.FDB was not made"; }
+run "$bin/kavlora-createdb" --E2.FDB
+expect "kavlora-createdb --E2.FDB without --" 2 "" "Kullanım: kavlora-createdb"
+[ ! -e "$work/--E2.FDB" ] || { failures=$((failures + 1)); echo "FAILED: --E2.FDB was made"; }
+
+[ "$failures" -eq 0 ]
