@@ -1,11 +1,12 @@
 // The stored prescriptions list on a large store against a small one, in the
-// same run: list-open-100k-vs-1k is the time from opening the list window to
-// its first rows on the screen, list-memory-100k-vs-1k the memory the open
-// window holds (growth from just before it opens). Also how many
-// rows a second the grid scrolls through on the large list, and
-// grid-sort-100k: sorting the large list by the patient's name through its
-// grid until the first rows show, against the same statement fetching its
-// first rows through the bare store layer.
+// same run: list-open-1m-vs-1k is the time from opening the list window to
+// its first rows on the screen, list-memory-1m-vs-1k the memory the open
+// window holds (growth from just before it opens), on a million stored
+// prescriptions against a thousand. On a store of 100,000: how many rows a
+// second the grid scrolls through to the end of the list (which reads every
+// row), and grid-sort-100k: sorting the list by the patient's name through
+// its grid until the first rows show, against the same statement fetching
+// its first rows through the bare store layer.
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QScrollBar>
@@ -33,8 +34,11 @@ using kavlora::bench::Clock;
 using kavlora::bench::Median;
 using kavlora::bench::Milliseconds;
 constexpr int kRounds = 9;
-constexpr int kLarge = 100000;
+constexpr int kLarge = 1000000;
 constexpr int kSmall = 1000;
+/// Scrolling reads every row and sorting sorts them all: a store of this size
+/// keeps those rounds short.
+constexpr int kSortable = 100000;
 constexpr int kTimeoutMs = 60000;
 
 /// Memory the process holds from the allocator (blocks in use and mapped
@@ -45,8 +49,11 @@ long HeldBytes() {
     return static_cast<long>(info.uordblks + info.hblkhd);
 }
 
-/// A store with `count` prescriptions waiting for transfer, each with two drug lines.
+/// A store with `count` (at most a million) prescriptions waiting for
+/// transfer, each with two drug lines: three statements that make their rows
+/// inside the engine, in one transaction.
 void Fill(kavlora::Database& database, int count) {
+    if (count > 1000000) throw std::invalid_argument("the fill makes at most a million prescriptions");
     kavlora::Transaction transaction(database);
     transaction.start();
     kavlora::Query fill(database, transaction);
@@ -196,10 +203,15 @@ int Run() {
         std::fprintf(stderr, "box: %s\n", kavlora::LineFeeds(request.text).c_str());
         return request.defaultButton;
     });
-    Store small(kSmall);
+    const Clock::time_point fillStart = Clock::now();
     Store large(kLarge);
-    OpenList(small);  // the first window pays for fonts and styles
-    OpenList(large);
+    std::printf("list: %d prescriptions stored in %.1f s\n", kLarge, Milliseconds(Clock::now() - fillStart) / 1000);
+    Store small(kSmall);
+    Store sortable(kSortable);
+    // The first window pays for fonts and styles, and the first look at a
+    // store for reading its pages from the disk.
+    const double smallFirst = OpenList(small).milliseconds;
+    const double largeFirst = OpenList(large).milliseconds;
 
     std::vector<double> smallTimes, largeTimes, smallMemory, largeMemory;
     for (int round = 0; round < kRounds; ++round) {
@@ -211,20 +223,22 @@ int Run() {
         largeMemory.push_back(static_cast<double>(std::max(l.heldGrowth, 1L)));
     }
     double rate = 0;
-    OpenList(large, [&rate](kavlora::TFrmRecListSSK& window) { rate = ScrollRate(window); });
-    const SortTimes sort = SortRounds(large);
+    OpenList(sortable, [&rate](kavlora::TFrmRecListSSK& window) { rate = ScrollRate(window); });
+    const SortTimes sort = SortRounds(sortable);
 
     const double timeRatio = Median(largeTimes) / Median(smallTimes);
     const double memoryRatio = Median(largeMemory) / Median(smallMemory);
-    std::printf("list-open/100k median: %.2f ms, 1k median: %.2f ms (%d rounds)\n", Median(largeTimes),
-                Median(smallTimes), kRounds);
-    std::printf("list-memory/100k median held while open: %.0f KiB, 1k: %.0f KiB\n", Median(largeMemory) / 1024,
+    std::printf("list-open/1m first rows after %.2f ms (median of %d rounds; the first opening %.2f ms)\n",
+                Median(largeTimes), kRounds, largeFirst);
+    std::printf("list-open/1k first rows after %.2f ms (median of %d rounds; the first opening %.2f ms)\n",
+                Median(smallTimes), kRounds, smallFirst);
+    std::printf("list-memory/1m median held while open: %.0f KiB, 1k: %.0f KiB\n", Median(largeMemory) / 1024,
                 Median(smallMemory) / 1024);
     std::printf("list-scroll/100k: %.0f rows per second to the end of the list\n", rate);
     std::printf("grid-sort/100k median until the first rows show: grid %.2f ms, bare query %.2f ms (%d rounds)\n",
                 Median(sort.grid), Median(sort.bare), kRounds);
-    std::printf("list-open-100k-vs-1k: %.2f (goal <= 2.0)\n", timeRatio);
-    std::printf("list-memory-100k-vs-1k: %.2f (goal <= 1.5)\n", memoryRatio);
+    std::printf("list-open-1m-vs-1k: %.2f (goal <= 2.0)\n", timeRatio);
+    std::printf("list-memory-1m-vs-1k: %.2f (goal <= 1.5)\n", memoryRatio);
     std::printf("grid-sort-100k: %.2f (goal <= 1.2)\n", Median(sort.grid) / Median(sort.bare));
     return 0;
 }

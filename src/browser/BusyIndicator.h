@@ -5,8 +5,9 @@
 
 namespace kavlora {
 
-/// A turning wheel of spokes that runs while a page loads and stands still
-/// otherwise.
+/// A turning wheel of spokes that runs while a page loads. At rest it shows
+/// a plain ring instead, the same from every side, so that nothing in it
+/// seems to turn.
 class BusyIndicator : public QWidget {
     Q_OBJECT
 
@@ -14,6 +15,7 @@ public:
     explicit BusyIndicator(QWidget* parent = nullptr);
 
     void start();
+    /// Stops and shows the picture at rest; the next start begins at frame 0.
     void stop();
     bool isRunning() const { return timer_.isActive(); }
     int frame() const { return frame_; }

@@ -48,6 +48,14 @@ QSettings UserSettings() {
 
 enum Image { kBack, kForward, kStop, kRefresh, kStopLoading, kPrint, kClose };
 
+/// `image` greyed as the style greys a disabled one: the stop sign at rest is
+/// grey and turns red only while there is a load to stop.
+QIcon Greyed(const QIcon& image) {
+    QIcon greyed;
+    for (const int side : {16, 24, 32, 48}) greyed.addPixmap(image.pixmap(QSize(side, side), QIcon::Disabled));
+    return greyed;
+}
+
 /// `item` runs `action` and is enabled with it, keeping its own caption.
 template <class Item, class Signal>
 void Carry(Item* item, Signal clicked, QAction* action) {
@@ -118,11 +126,12 @@ TFrmExplorer* TFrmExplorer::OpenSsk(Database& database, Query& generatorQuery, R
 
 void TFrmExplorer::CreateControls() {
     const QStyle* look = style();
+    const QIcon stopSign = look->standardIcon(QStyle::SP_BrowserStop);
     NavigatorImages = {look->standardIcon(QStyle::SP_ArrowBack),
                        look->standardIcon(QStyle::SP_ArrowForward),
-                       look->standardIcon(QStyle::SP_BrowserStop),
+                       Greyed(stopSign),
                        look->standardIcon(QStyle::SP_BrowserReload),
-                       look->standardIcon(QStyle::SP_MessageBoxCritical),
+                       stopSign,
                        QIcon::fromTheme(QStringLiteral("document-print"),
                                         look->standardIcon(QStyle::SP_FileDialogDetailedView)),
                        look->standardIcon(QStyle::SP_DialogCloseButton)};

@@ -35,8 +35,10 @@ CREATE TABLE RECETE (
   CONSTRAINT PK_RECETE PRIMARY KEY (KAYNO)
 );
 
-/* The list window asks for one institution and one transfer state. */
-CREATE INDEX IX_RECETE_KURUM_AKTAR ON RECETE (KURUM, AKTAR);
+/* The list window asks for one institution and one transfer state in the
+   order of KAYNO: the engine walks this index from the first row on, where an
+   index on (KURUM, AKTAR) alone has it mark every row of the group first. */
+CREATE INDEX IX_RECETE_KURUM_AKTAR_KAYNO ON RECETE (KURUM, AKTAR, KAYNO);
 
 /* Lines carry no reference to RECETE: the list window deletes the RECETE row
    before its lines, in one transaction. */

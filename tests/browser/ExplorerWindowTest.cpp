@@ -7,16 +7,21 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTransform>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
 #include "BrowserFixture.h"
 #include "BusyIndicator.h"
 #include "FindBar.h"
+#include "Pixels.h"
 
 namespace kavlora::testing {
 namespace {
@@ -127,6 +132,18 @@ TEST_F(ExplorerWindowTest, NewWindowHasItsDesignLayout) {
 
     window->show();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("SSK Reçetesi"));
+}
+
+// A new window has no load yet: "Dur" shows its image at rest, which is not
+// the red one of a running load.
+TEST_F(ExplorerWindowTest, TheStopButtonIsRedOnlyInItsBusyImage) {
+    window = Make();
+    const QIcon& atRest = window->NavigatorImages[2];
+    const QIcon& busy = window->NavigatorImages[4];
+    EXPECT_EQ(window->StopBtn->icon().cacheKey(), atRest.cacheKey());
+    const QSize size = window->StopBtn->iconSize();
+    EXPECT_EQ(RedPixels(atRest.pixmap(size).toImage()), 0);
+    EXPECT_GT(RedPixels(busy.pixmap(size).toImage()), size.width() * size.height() / 10);
 }
 
 struct NavigationStep {
@@ -314,6 +331,57 @@ TEST(BusyIndicatorTest, TurnsThroughItsFramesWhileRunning) {
     }));
     busy.stop();
     EXPECT_FALSE(busy.isRunning());
+}
+
+/// Equal but for the rounding of smoothed edges.
+bool Alike(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) > 16 || std::abs(p.green() - q.green()) > 16 ||
+                std::abs(p.blue() - q.blue()) > 16 || std::abs(p.alpha() - q.alpha()) > 16)
+                return false;
+        }
+    return true;
+}
+
+/// The middle square of `picture` looks the same turned a quarter: a ring
+/// does, a wheel of thirteen spokes does not, whatever their shades.
+bool SameFromEverySide(const QImage& picture) {
+    const int side = std::min(picture.width(), picture.height());
+    const QImage square = picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
+    return Alike(square, square.transformed(QTransform().rotate(90)));
+}
+
+TEST(BusyIndicatorTest, AtRestShowsAStillPictureThatNoRunningFrameShows) {
+    BusyIndicator busy;
+    busy.resize(60, 40);
+    busy.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&busy));
+    const QImage atRest = busy.grab().toImage();
+    QImage blank(atRest.size(), atRest.format());
+    blank.fill(atRest.pixelColor(0, 0));
+    EXPECT_FALSE(Alike(atRest, blank)) << "nothing drawn";
+    EXPECT_TRUE(SameFromEverySide(atRest));
+    const auto onScreen = [&] { return busy.screen()->grabWindow(busy.winId()).toImage(); };
+    ASSERT_TRUE(Alike(onScreen(), atRest));
+
+    busy.start();
+    for (int frame = 0; frame < BusyIndicator::kFrames; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(WaitUntil([&] { return busy.frame() == frame; }, 5000));
+        const QImage running = busy.grab().toImage();
+        EXPECT_FALSE(Alike(running, atRest));
+        EXPECT_FALSE(SameFromEverySide(running));
+    }
+    // Stopped while the screen shows the current frame, with no repaint pending.
+    ASSERT_TRUE(WaitUntil([&] { return Alike(onScreen(), busy.grab().toImage()); }, 5000));
+
+    busy.stop();
+    EXPECT_EQ(busy.frame(), 0);
+    // The screen goes back to the picture at rest instead of keeping the last frame.
+    EXPECT_TRUE(WaitUntil([&] { return Alike(onScreen(), atRest); }, 5000));
 }
 
 }  // namespace

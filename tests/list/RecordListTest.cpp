@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "FrmRecListSSK.h"
 #include "GridOptBox.h"
 #include "MessageRecorder.h"
+#include "Pixels.h"
 #include "QtText.h"
 #include "RecordNotice.h"
 #include "Schema.h"
@@ -73,16 +75,30 @@ protected:
         transaction.commit();
     }
 
-    void Clear() {
+    void Exec(const std::string& sql) {
         Transaction transaction(db);
         transaction.start();
-        Query clear(db, transaction);
-        clear.setSql("DELETE FROM RECETE");
-        clear.execSql();
-        clear.setSql("DELETE FROM RECHAR");
-        clear.execSql();
+        Query statement(db, transaction);
+        statement.setSql(sql);
+        statement.execSql();
         transaction.commit();
     }
+
+    void Clear() {
+        Exec("DELETE FROM RECETE");
+        Exec("DELETE FROM RECHAR");
+    }
+
+    /// A column of integers read from the store, in the statement's order.
+    std::vector<std::int64_t> Integers(const std::string& sql) {
+        std::vector<std::int64_t> values;
+        for (Rows rows = Select(sql); !rows.query->eof(); rows.query->next())
+            values.push_back(rows.query->asInteger(std::size_t{0}));
+        return values;
+    }
+    std::vector<std::int64_t> StoredHeaders() { return Integers("SELECT KAYNO FROM RECETE ORDER BY KAYNO"); }
+    /// The prescription each stored drug line belongs to.
+    std::vector<std::int64_t> StoredLines() { return Integers("SELECT RECID FROM RECHAR ORDER BY RECID, SIRA"); }
 
     void OpenWindow() {
         window = TFrmRecListSSK::Open(db);
@@ -178,46 +194,62 @@ TEST_F(RecordListTest, MoneyAndDatesShowInTurkish) {
     EXPECT_EQ(Shown(window->DAOGrid2, 0, Utf8("Birim Fiyat")), QStringLiteral("10,50"));
 }
 
+std::vector<QString> Drugs(std::initializer_list<const char*> names) {
+    std::vector<QString> drugs;
+    for (const char* name : names) drugs.push_back(QString::fromLatin1(name));
+    return drugs;
+}
+
 struct DeleteCase {
     const char* name;
+    Qt::KeyboardModifiers modifiers;
+    int row;  ///< the current row when the key is pressed
     MessageResult answer;
     std::vector<Prescription> stored;
-    std::int64_t expectedHeaders;
-    std::int64_t expectedLines;
-    std::size_t expectedRows;
+    std::vector<std::int64_t> headersAfter;
+    std::vector<std::int64_t> linesAfter;  ///< the prescription of each remaining drug line
+    std::vector<QString> patientsAfter;
+    int recNoAfter;
+    std::vector<QString> drugsAfter;
 };
 
-TEST_F(RecordListTest, DeleteAsksAndRemovesHeaderAndLinesTogether) {
+// Each prescription has its own number of drug lines, so the store tells which one went.
+TEST_F(RecordListTest, DeleteAsksAndRemovesTheCurrentPrescriptionWithItsLines) {
+    const std::vector<Prescription> three{{1, 1, "H", "H", "A", 2}, {2, 1, "H", "H", "B", 3}, {3, 1, "H", "H", "C", 1}};
     const DeleteCase cases[] = {
-        {"yes", MessageResult::Yes, {{1, 1, "H", "H", "A", 2}, {2, 1, "H", "H", "B", 2}}, 1, 2, 1},
-        {"no", MessageResult::No, {{1, 1, "H", "H", "A", 2}, {2, 1, "H", "H", "B", 2}}, 2, 4, 2},
-        {"only row", MessageResult::Yes, {{1, 1, "H", "E", "A", 3}}, 0, 0, 0},
+        {"Delete on the middle row", Qt::NoModifier, 1, MessageResult::Yes, three, {1, 3}, {1, 1, 3},
+         {Utf8("A"), Utf8("C")}, 1, Drugs({"ILAC 1/1", "ILAC 1/2"})},
+        {"Ctrl+Delete on the last row", Qt::ControlModifier, 2, MessageResult::Yes, three, {1, 2}, {1, 1, 2, 2, 2},
+         {Utf8("A"), Utf8("B")}, 1, Drugs({"ILAC 1/1", "ILAC 1/2"})},
+        {"Shift+Delete on the first row", Qt::ShiftModifier, 0, MessageResult::Yes, three, {2, 3}, {2, 2, 2, 3},
+         {Utf8("B"), Utf8("C")}, 1, Drugs({"ILAC 2/1", "ILAC 2/2", "ILAC 2/3"})},
+        {"No keeps everything and the row", Qt::NoModifier, 1, MessageResult::No, three, {1, 2, 3},
+         {1, 1, 2, 2, 2, 3}, {Utf8("A"), Utf8("B"), Utf8("C")}, 2, Drugs({"ILAC 2/1", "ILAC 2/2", "ILAC 2/3"})},
+        {"the only row, marked deleted", Qt::NoModifier, 0, MessageResult::Yes, {{1, 1, "H", "E", "A", 3}}, {}, {},
+         {}, 0, {}},
     };
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(c.name);
         Clear();
         Add(c.stored);
         OpenWindow();
-        window->QREC.moveTo(static_cast<int>(c.stored.size()) - 1);
+        window->QREC.moveTo(c.row);
 
         MessageRecorder boxes(c.answer, false);
         window->DAOGrid1->setFocus();
-        QTest::keyClick(window->DAOGrid1, Qt::Key_Delete, Qt::ShiftModifier);
+        QTest::keyClick(window->DAOGrid1, Qt::Key_Delete, c.modifiers);
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].caption, Cp("Uyarı"));
         EXPECT_EQ(boxes.boxes[0].text, Cp("Seçilen Reçeteyi Silmek İstediğinizden Emin Misiniz"));
         EXPECT_EQ(boxes.boxes[0].defaultButton, MessageResult::No);
         EXPECT_EQ(boxes.boxes[0].icon, MessageIcon::None);
 
-        EXPECT_EQ(Count("RECETE"), c.expectedHeaders);
-        EXPECT_EQ(Count("RECHAR"), c.expectedLines);
-        EXPECT_EQ(Patients().size(), c.expectedRows);
+        EXPECT_EQ(StoredHeaders(), c.headersAfter);
+        EXPECT_EQ(StoredLines(), c.linesAfter);
+        EXPECT_EQ(Patients(), c.patientsAfter);
         // After a deletion the list starts again at its first row; "No" keeps the row.
-        EXPECT_EQ(window->QREC.recNo(), c.answer == MessageResult::No ? static_cast<int>(c.stored.size())
-                                                                      : std::min<int>(1, c.expectedRows));
-        if (c.expectedRows == 0) {
-            EXPECT_TRUE(DrugNames().empty());
-        }
+        EXPECT_EQ(window->QREC.recNo(), c.recNoAfter);
+        EXPECT_EQ(DrugNames(), c.drugsAfter);
         window->close();
     }
 }
@@ -253,68 +285,128 @@ TEST_F(RecordListTest, DeleteOnAnEmptyListAsksNothing) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+struct LockCase {
+    const char* name;
+    const char* lockingUpdate;  ///< held by another attachment while the deletion runs
+    const char* message;
+};
+
+// Header and lines go in one transaction: whichever statement meets the lock,
+// neither table changes.
 TEST_F(RecordListTest, ADeleteMeetingALockedRowDeletesNothing) {
-    Add({{1, 1, "H", "H", "A", 2}, {2, 1, "H", "H", "B", 1}});
-    OpenWindow();
-    Database other;
-    other.open(store.params());
-    Transaction holding(other);
-    holding.start();
-    Query update(other, holding);
-    update.setSql("UPDATE RECETE SET TESHIS = 'X' WHERE KAYNO = 1");
-    update.execSql();
+    const LockCase cases[] = {
+        {"the header is locked", "UPDATE RECETE SET TESHIS = 'X' WHERE KAYNO = 1", "Reçete Silinemedi"},
+        {"a drug line is locked", "UPDATE RECHAR SET STOKADI = 'X' WHERE RECID = 1 AND SIRA = 2",
+         "Reçete İlaç Bilgileri Silinemedi"},
+    };
+    for (const LockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        Add({{1, 1, "H", "H", "A", 2}, {2, 1, "H", "H", "B", 1}});
+        OpenWindow();
+        Database other;
+        other.open(store.params());
+        Transaction holding(other);
+        holding.start();
+        Query update(other, holding);
+        update.setSql(c.lockingUpdate);
+        update.execSql();
 
-    MessageRecorder boxes(MessageResult::Yes, false);
-    window->DAOGrid1->setFocus();
-    QTest::keyClick(window->DAOGrid1, Qt::Key_Delete, Qt::ControlModifier);
-    ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[1].text.rfind(Cp("Reçete Silinemedi\r"), 0), 0u) << LineFeeds(boxes.boxes[1].text);
-    holding.rollback();
-    other.close();
+        MessageRecorder boxes(MessageResult::Yes, false);
+        window->DAOGrid1->setFocus();
+        QTest::keyClick(window->DAOGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_EQ(boxes.boxes.size(), 2u);
+        EXPECT_EQ(boxes.boxes[1].text.rfind(Cp(c.message) + "\r", 0), 0u) << LineFeeds(boxes.boxes[1].text);
+        holding.rollback();
+        other.close();
 
-    EXPECT_EQ(Count("RECETE"), 2);
-    EXPECT_EQ(Count("RECHAR"), 3);
-    EXPECT_EQ(Patients(), (std::vector<QString>{QStringLiteral("A"), QStringLiteral("B")}));
-    EXPECT_EQ(DrugNames().size(), 2u);
+        // The list is not read again and stays as it was.
+        EXPECT_EQ(Patients(), (std::vector<QString>{QStringLiteral("A"), QStringLiteral("B")}));
+        EXPECT_EQ(window->QREC.recNo(), 1);
+        EXPECT_EQ(DrugNames().size(), 2u);
+        // Closing commits the window's transaction: a deletion still pending
+        // in it would reach the store now.
+        window->close();
+        EXPECT_EQ(StoredHeaders(), (std::vector<std::int64_t>{1, 2}));
+        EXPECT_EQ(StoredLines(), (std::vector<std::int64_t>{1, 1, 2}));
+    }
 }
 
-/// Pixels of pure red in the grid's row `row`.
-int RedPixels(TDAOGrid* grid, int row) {
-    const QImage picture = grid->viewport()->grab().toImage();
-    const QRect first = grid->visualRect(grid->model()->index(row, 0));
-    int red = 0;
-    for (int x = 0; x < picture.width(); ++x)
-        for (int y = first.top(); y <= first.bottom(); ++y)
-            if (picture.pixelColor(x, y) == QColor(255, 0, 0)) ++red;
-    return red;
+/// Pixels that read as red in one cell, scrolled into view first.
+int RedPixels(TDAOGrid* grid, int row, int column) {
+    const QModelIndex cell = grid->model()->index(row, column);
+    grid->scrollTo(cell);
+    return testing::RedPixels(grid->viewport()->grab(grid->visualRect(cell)).toImage());
 }
 
-TEST_F(RecordListTest, RowsOfDeletedPrescriptionsAreRed) {
+TEST_F(RecordListTest, RowsOfDeletedPrescriptionsAreRedInEveryColumn) {
     Add({{1, 1, "H", "H", "NORMAL", 0}, {2, 1, "H", "E", "SILINMIS", 0}, {3, 1, "H", "H", "NORMAL", 0}});
+    // Every column has a text to draw.
+    Exec("UPDATE RECETE SET ALISTAR = '18.03.2008', SICILNO = '1234567890', KARNENO = '55', YAKKOD = 'Y', "
+         "SAGKURKOD = '1001', TESHIS = 'GRIP', OZELDURUM = 'YOK', DOKDIPNO = '9876', DOKTORSICIL = '4321', "
+         "DOKTORADSOYAD = 'DR ADI', ISLEMNO = '777', HKPTUTAR = 1, ISKTUTAR = 2");
     OpenWindow();
-    EXPECT_EQ(RedPixels(window->DAOGrid1, 0), 0);  // the selected row too keeps its colours
-    EXPECT_GT(RedPixels(window->DAOGrid1, 1), 0);
-    EXPECT_EQ(RedPixels(window->DAOGrid1, 2), 0);
+    TDAOGrid* grid = window->DAOGrid1;
+    const auto everyColumn = [&](int row, int selected, bool red) {
+        ASSERT_EQ(window->QREC.currentRow(), selected);
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            SCOPED_TRACE(grid->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+            ASSERT_FALSE(grid->model()->index(row, column).data().toString().isEmpty());
+            if (red)
+                EXPECT_GT(RedPixels(grid, row, column), 0);
+            else
+                EXPECT_EQ(RedPixels(grid, row, column), 0);
+        }
+    };
+    everyColumn(0, 0, false);  // the selected row keeps its colours
+    everyColumn(1, 0, true);
+    everyColumn(2, 0, false);
     window->QREC.moveTo(1);
-    EXPECT_GT(RedPixels(window->DAOGrid1, 1), 0);  // red on the selection colour as well
+    everyColumn(1, 1, true);  // red on the selection colour as well
+    everyColumn(0, 1, false);
 }
 
-TEST_F(RecordListTest, AnSskNoticeRefreshesTheListOfPrescriptionsNotYetTransferred) {
-    Add({{1, 1, "H", "H", "ESKİ", 1}});
-    OpenWindow();
-    window->QREC.moveTo(0);
-    Add({{2, 1, "H", "H", "YENİ", 1}});
+struct NoticeCase {
+    const char* name;
+    int filter;  ///< index of ComboTip
+    PrescriptionKind kind;
+    bool reread;
+};
 
-    ShowRecordNotice(1, Cp("Bağ-Kur"));  // another kind: nothing
-    EXPECT_EQ(Patients().size(), 1u);
-    ShowRecordNotice(0, Cp("Reçete Kaydedildi"));
-    EXPECT_EQ(Patients(), (std::vector<QString>{Utf8("ESKİ"), Utf8("YENİ")}));
-    EXPECT_EQ(window->QREC.recNo(), 1);
+// The list stands on its second row when the notice comes, so going back to
+// the first row shows, and a new prescription of the shown transfer state is
+// there to appear if the list were read again.
+TEST_F(RecordListTest, OnlyAnSskNoticeRereadsTheListOfPrescriptionsNotYetTransferred) {
+    const NoticeCase cases[] = {
+        {"SSK notice, not yet transferred", 1, 0, true},
+        {"Bag-Kur notice, not yet transferred", 1, 1, false},
+        {"SSK notice, transferred", 0, 0, false},
+    };
+    for (const NoticeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* aktar = c.filter == 0 ? "E" : "H";
+        Clear();
+        Add({{1, 1, aktar, "H", "ESKİ", 1}, {2, 1, aktar, "H", "ORTA", 2}});
+        OpenWindow();
+        if (c.filter != window->ComboTip->currentIndex()) ChooseFilter(c.filter);
+        window->QREC.moveTo(1);
+        Add({{3, 1, aktar, "H", "YENİ", 1}});
 
-    ChooseFilter(0);
-    Add({{3, 1, "H", "H", "DAHA YENİ", 0}});
-    ShowRecordNotice(0, Cp("Reçete Kaydedildi"));  // the other filter: nothing
-    EXPECT_TRUE(Patients().empty());
+        QSignalSpy reads(&window->QREC, &DataSet::opened);
+        ShowRecordNotice(c.kind, Cp("Reçete Kaydedildi"));
+        if (c.reread) {
+            EXPECT_EQ(reads.count(), 1);
+            EXPECT_EQ(Patients(), (std::vector<QString>{Utf8("ESKİ"), Utf8("ORTA"), Utf8("YENİ")}));
+            EXPECT_EQ(window->QREC.recNo(), 1);
+            EXPECT_EQ(DrugNames(), Drugs({"ILAC 1/1"}));
+        } else {
+            EXPECT_EQ(reads.count(), 0);
+            EXPECT_EQ(Patients(), (std::vector<QString>{Utf8("ESKİ"), Utf8("ORTA")}));
+            EXPECT_EQ(window->QREC.recNo(), 2);
+            EXPECT_EQ(DrugNames(), Drugs({"ILAC 2/1", "ILAC 2/2"}));
+        }
+        window->close();
+    }
 }
 
 TEST_F(RecordListTest, OneWindowAtATimeAndReopeningStartsAfresh) {
