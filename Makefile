@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 export QTWEBENGINE_DISABLE_SANDBOX := 1
 
-.PHONY: deps build test demo bench fuzz screenshots
+.PHONY: deps build test demo bench fuzz screenshots package
 
 deps:
 	@./scripts/install-deps.sh
@@ -25,6 +25,10 @@ bench: build
 
 fuzz: build
 	@./scripts/fuzz.sh $(BUILD)
+
+# The Debian packages kavlora and kavlora-demo, written into $(BUILD)/packages.
+package: build
+	@cd $(BUILD) && cpack -B packages >/dev/null && ls packages/*.deb
 
 # Draws the main window, the browser window on the demo site and the notice
 # into docs/screenshots/ (offscreen; no display needed).

@@ -10,7 +10,7 @@ namespace kavlora {
 #ifdef _WIN32
 const char* const kLocalDatabasePath = "C:\\ZENVORA\\DATABASE\\ECZANE_AKTARIM.FDB";
 #else
-const char* const kLocalDatabasePath = "/var/lib/zenvora/database/ECZANE_AKTARIM.FDB";
+const char* const kLocalDatabasePath = KAVLORA_DATABASE_FOLDER "/ECZANE_AKTARIM.FDB";
 #endif
 const char* const kServerDatabasePath = "C:\\ZENVORA\\DATABASE\\ECZANE_AKTARIM.FDB";
 

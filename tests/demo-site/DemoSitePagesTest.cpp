@@ -117,6 +117,12 @@ protected:
     }
 };
 
+TEST_F(DemoSiteHttpTest, ASecondSiteOnThePortInUseIsRefusedAndTheFirstKeepsServing) {
+    DemoSite second;
+    EXPECT_THROW(second.start(site.port()), std::runtime_error);
+    for (int i = 0; i < 8; ++i) Ok(client->get("/eczane"));
+}
+
 TEST_F(DemoSiteHttpTest, StartPageLinksReachEveryPage) {
     const Answer start = Ok(client->get(site::kStartPath));
     std::set<std::string> links;

@@ -25,6 +25,13 @@ void DemoSite::start(int port) {
     // connection holds its worker until the timeout; the browser simply opens
     // a new connection after a short one.
     server->set_keep_alive_timeout(1);
+    // The library's default shares the port with any other listener
+    // (SO_REUSEPORT), so a second demo site would take half of the first
+    // one's connections; a port in use must be refused.
+    server->set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     AddRoutes(*server, book_);
     const int bound =
         port == 0 ? server->bind_to_any_port(kLoopback) : (server->bind_to_port(kLoopback, port) ? port : -1);
