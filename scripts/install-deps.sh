@@ -11,6 +11,10 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  # The desktop tests: a window manager, and xprop and xwininfo to read windows back.
+  openbox x11-utils
+  # The stand-in for the design font, and the web engine's Turkish pages.
+  fonts-liberation2 libqt6webengine6-data
 )
 
 missing=()

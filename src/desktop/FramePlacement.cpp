@@ -1,0 +1,79 @@
+#include "FramePlacement.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace kavlora {
+namespace {
+
+/// The frame the window manager gave the program's last framed window: the
+/// best guess for a window it has not framed yet.
+QMargins& LastFrame() {
+    static QMargins frame;
+    return frame;
+}
+
+QMargins FrameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
+}  // namespace
+
+QPoint BottomRightOf(const QRect& workArea, QSize frame, int rightGap) {
+    return {workArea.x() + workArea.width() - frame.width() - rightGap,
+            workArea.y() + workArea.height() - frame.height()};
+}
+
+QPoint CentreOf(const QRect& workArea, QSize frame) {
+    return {workArea.x() + (workArea.width() - frame.width()) / 2,
+            workArea.y() + (workArea.height() - frame.height()) / 2};
+}
+
+QPoint KeptInside(QPoint position, QSize frame, const QRect& workArea) {
+    const int right = workArea.x() + workArea.width() - frame.width();
+    const int bottom = workArea.y() + workArea.height() - frame.height();
+    return {std::max(workArea.x(), std::min(position.x(), right)),
+            std::max(workArea.y(), std::min(position.y(), bottom))};
+}
+
+FramePlacement::FramePlacement(QWidget& window, FramePlace place)
+    : QObject(&window), window_(window), place_(std::move(place)) {
+    window_.installEventFilter(this);
+}
+
+void FramePlacement::Place() {
+    // A window framed before knows its frame; a new one borrows the last.
+    const QMargins frame = FrameOf(window_);
+    MoveFrame(frame.isNull() ? LastFrame() : frame);
+    placed_ = true;
+}
+
+void FramePlacement::MoveFrame(QMargins frame) {
+    placedWith_ = frame;
+    const QRect workArea = window_.screen()->availableGeometry();
+    const QSize frameSize = window_.size().grownBy(frame);
+    const QPoint target = KeptInside(place_(workArea, frameSize), frameSize, workArea);
+    // move() places the frame's top-left corner.
+    window_.move(target);
+}
+
+bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
+    // The window manager moves a window when it frames it, and Qt learns
+    // the frame in steps; a user's move leaves the frame as it is.
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (watched == &window_ && placed_ && moved && window_.isVisible()) {
+        const QMargins frame = FrameOf(window_);
+        if (!frame.isNull() && frame != placedWith_) {
+            LastFrame() = frame;
+            MoveFrame(frame);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kavlora
