@@ -1,15 +1,20 @@
 #include "FramePlacement.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 
 namespace kavlora {
 namespace {
 
 /// The frame the window manager gave the program's last framed window: the
 /// best guess for a window it has not framed yet.
+constexpr std::chrono::milliseconds kFramingLook{50};
+constexpr int kFramingLooks = 60;
+
 QMargins& LastFrame() {
     static QMargins frame;
     return frame;
@@ -44,6 +49,13 @@ QPoint KeptInside(QPoint position, QSize frame, const QRect& workArea) {
 FramePlacement::FramePlacement(QWidget& window, FramePlace place)
     : QObject(&window), window_(window), place_(std::move(place)) {
     window_.installEventFilter(this);
+    // Qt may learn the frame without any event reaching the window: look
+    // a few times after each placement.
+    framing_.setInterval(kFramingLook);
+    connect(&framing_, &QTimer::timeout, this, [this] {
+        PlaceAgainWhenFramed();
+        if (++framingLooks_ >= kFramingLooks) framing_.stop();
+    });
 }
 
 void FramePlacement::Place() {
@@ -51,6 +63,17 @@ void FramePlacement::Place() {
     const QMargins frame = FrameOf(window_);
     MoveFrame(frame.isNull() ? LastFrame() : frame);
     placed_ = true;
+    framingLooks_ = 0;
+    framing_.start();
+}
+
+void FramePlacement::PlaceAgainWhenFramed() {
+    if (!placed_ || !window_.isVisible()) return;
+    const QMargins frame = FrameOf(window_);
+    if (!frame.isNull() && frame != placedWith_) {
+        LastFrame() = frame;
+        MoveFrame(frame);
+    }
 }
 
 void FramePlacement::MoveFrame(QMargins frame) {
@@ -59,20 +82,21 @@ void FramePlacement::MoveFrame(QMargins frame) {
     const QSize frameSize = window_.size().grownBy(frame);
     const QPoint target = KeptInside(place_(workArea, frameSize), frameSize, workArea);
     // move() places the frame's top-left corner.
+    const QScopedValueRollback moving(moving_, true);
     window_.move(target);
 }
 
 bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
-    // The window manager moves a window when it frames it, and Qt learns
-    // the frame in steps; a user's move leaves the frame as it is.
-    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
-    if (watched == &window_ && placed_ && moved && window_.isVisible()) {
-        const QMargins frame = FrameOf(window_);
-        if (!frame.isNull() && frame != placedWith_) {
-            LastFrame() = frame;
-            MoveFrame(frame);
-        }
-    }
+    // Qt learns the frame in steps after the window manager has framed the
+    // window, and tells no one: look again when the window is moved or
+    // drawn. A user's move leaves the frame as it is.
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                       event->type() == QEvent::Paint;
+    if (watched != &window_) return false;
+    // The program moved the window itself: that place holds. (The window
+    // manager's moves come from outside.)
+    if (event->type() == QEvent::Move && !event->spontaneous() && !moving_ && window_.isVisible()) placed_ = false;
+    if (moved) PlaceAgainWhenFramed();
     return QObject::eventFilter(watched, event);
 }
 

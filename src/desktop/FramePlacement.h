@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 #include <functional>
 
 class QWidget;
@@ -46,11 +47,16 @@ protected:
 
 private:
     void MoveFrame(QMargins frame);
+    /// Places the window again when its frame is known and not the one reckoned with.
+    void PlaceAgainWhenFramed();
 
     QWidget& window_;
     FramePlace place_;
     bool placed_ = false;
     QMargins placedWith_;  ///< the frame the last placement reckoned with
+    bool moving_ = false;  ///< inside our own move
+    QTimer framing_;
+    int framingLooks_ = 0;
 };
 
 }  // namespace kavlora

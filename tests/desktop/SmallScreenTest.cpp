@@ -33,8 +33,18 @@ TEST_F(SmallScreenTest, SmallWindowsStillAtTheirCorners) {
     EXPECT_EQ(main.right(), Area().right() - 2);
     EXPECT_EQ(main.bottom(), Area().bottom());
 
+    // The notice borrows the main window's frame until the window manager has
+    // framed it; then it is placed again by its own.
     ShowRecordNotice(0, Cp("Reçete Kaydedildi"));
-    EXPECT_EQ(Framed(*RecordNoticeWindow()).frame.bottomRight(), Area().bottomRight());
+    TFrmRecInfo& notice = *RecordNoticeWindow();
+    QRect frame = Framed(notice).frame;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            frame = ReadBack(notice.winId()).frame;
+            return frame.bottomRight() == Area().bottomRight();
+        },
+        5000))
+        << "frame ends at " << frame.right() << ',' << frame.bottom();
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "SSK Reçetesi",
                    [](const QRect& frame, const QRect& workArea) {
                        // The design's place, 224,134, moved in just enough.
-                       EXPECT_EQ(frame.top(), 134);
+                       EXPECT_EQ(frame.top(), std::min(134, workArea.bottom() + 1 - frame.height()));
                        EXPECT_EQ(frame.left(), std::min(224, workArea.right() + 1 - frame.width()));
                    }}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
