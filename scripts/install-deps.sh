@@ -12,6 +12,10 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   dpkg-dev lintian desktop-file-utils appstream file man-db
+  # The desktop tests: a window manager, and xprop and xwininfo to read windows back.
+  openbox x11-utils
+  # The stand-in for the design font, and the web engine's Turkish pages.
+  fonts-liberation2 libqt6webengine6-data
 )
 
 missing=()

@@ -7,10 +7,11 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "DesignFont.h"
+#include "FramePlacement.h"
 #include "FrmExplorer.h"
 #include "FrmRecListSSK.h"
 #include "Messages.h"
-#include "Placement.h"
 #include "RecordNotice.h"
 #include "StoreRoutines.h"
 #include "Version.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr QSize kDesignSize{285, 162};
 /// How far the user may resize the window either way.
 constexpr int kResizeSlack = 20;
+/// The window's frame stays this far from the work area's right edge.
+constexpr int kRightGap = 2;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry,
                         QStyle::StandardPixmap picture) {
@@ -42,6 +45,7 @@ TFrmMenu::TFrmMenu(const DatabaseLocation& location, const Credentials& credenti
 }
 
 void TFrmMenu::CreateControls() {
+    setFont(DesignFont());
     resize(kDesignSize);
     // Made in tab order.
     SSKRecetesiGir = MakeButton(this, "SSKRecetesiGir", QString::fromUtf8("SSK Reçete\nGirişi"),
@@ -66,10 +70,11 @@ void TFrmMenu::CreateControls() {
 
 void TFrmMenu::FormCreate(const DatabaseLocation& location, const Credentials& credentials) {
     setWindowTitle(QStringLiteral("Kavlora (%1)").arg(QLatin1String(kProgramVersion)));
-    const QSize workArea = screen()->availableGeometry().size();
-    const PixelPoint position =
-        MainWindowPosition({workArea.width(), workArea.height()}, {width(), height()});
-    move(position.left, position.top);
+    // Owned by the window.
+    auto* placement = new FramePlacement(*this, [](const QRect& workArea, QSize frame) {
+        return BottomRightOf(workArea, frame, kRightGap);
+    });
+    placement->Place();
     const QSize slack(kResizeSlack, kResizeSlack);
     setMinimumSize(size() - slack);
     setMaximumSize(size() + slack);

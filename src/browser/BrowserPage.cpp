@@ -36,6 +36,9 @@ QWebEngineProfile* ProgramProfile() {
         // Cookies a site marks as lasting are kept; session cookies end with the program.
         made->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
         made->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+        // Turkish pages from the sites; the engine's own pages follow the
+        // program's locale (Turkish since start-up).
+        made->setHttpAcceptLanguage(QStringLiteral("tr-TR,tr"));
         return made;
     }();
     return profile;

@@ -27,6 +27,7 @@
 #include "BusyIndicator.h"
 #include "DownloadSaver.h"
 #include "FindBar.h"
+#include "FramePlacement.h"
 #include "FrmPopup.h"
 #include "KeyboardFilter.h"
 #include "Messages.h"
@@ -289,7 +290,11 @@ void TFrmExplorer::OnTriggered(QAction* action, void (TFrmExplorer::*handler)())
 
 void TFrmExplorer::FormCreate() {
     const QByteArray placement = UserSettings().value(kPlacementKey).toByteArray();
-    if (placement.isEmpty() || !restoreGeometry(placement)) setGeometry(224, 134, 800, 600);
+    if (placement.isEmpty() || !restoreGeometry(placement)) {
+        resize(800, 600);
+        // The frame at the design's place, moved in as far as the work area needs.
+        (new FramePlacement(*this, [](const QRect&, QSize) { return QPoint(224, 134); }))->Place();
+    }
     URLs->setFocus();
     // Posted: the start page opens once the code that made the window is
     // done, so the kind it sets counts.

@@ -21,6 +21,7 @@
 
 #include "Conversions.h"
 #include "DAOGrid.h"
+#include "DesignFont.h"
 #include "GridColors.h"
 #include "Messages.h"
 
@@ -54,13 +55,6 @@ ColumnEditorDialogs& Dialogs() {
     static StandardDialogs standard;
     if (const auto& installed = InstalledDialogs()) return *installed;
     return standard;
-}
-
-QFont WindowFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
 }
 
 // The alignment lists hold left, right, centre; the bevel lists the TBevelCut
@@ -178,7 +172,7 @@ TGridOptBox::TGridOptBox(TDAOGrid& grid, QWidget* owner)
       working_(std::make_unique<TDAOGrid>()) {
     setObjectName(QStringLiteral("GridOptBox"));
     setWindowTitle(QString::fromUtf8("Kolon Editörü"));
-    setFont(WindowFont());
+    setFont(DesignFont());
     setFixedSize(kClientSize);
     CreateControls();
 

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMediaDevices>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSoundEffect>
 #include <QStyle>
@@ -17,6 +16,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "DesignFont.h"
+#include "FramePlacement.h"
 #include "Messages.h"
 #include "QtText.h"
 #include "RecordNotice.h"
@@ -28,13 +29,6 @@ constexpr QSize kClientSize{229, 122};
 constexpr int kPanel2Height = 41;
 const QColor kInfoBackground{0xFF, 0xFF, 0xE1};  // the tool-tip yellow
 const QColor kMoneyGreen{0xC0, 0xDC, 0xC0};
-
-QFont WindowFont(int pixelSize) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, const QColor& colour) {
     auto* panel = new QFrame(parent);
@@ -50,10 +44,6 @@ QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, const QColo
 
 }  // namespace
 
-QPoint NoticePosition(QSize workArea, QSize frame) {
-    return {workArea.width() - frame.width(), workArea.height() - frame.height()};
-}
-
 QUrl TFrmRecInfo::SoundUrl() { return QUrl(QStringLiteral("qrc:/kavlora/notice.wav")); }
 
 TFrmRecInfo::TFrmRecInfo(QWidget* parent)
@@ -61,9 +51,12 @@ TFrmRecInfo::TFrmRecInfo(QWidget* parent)
                           Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FrmRecInfo"));
     setWindowTitle(QString::fromUtf8("Reçete Bilgisi"));
-    setFont(WindowFont(11));
+    setFont(DesignFont());
     setFixedSize(kClientSize);
     CreateControls();
+    placement_ = new FramePlacement(*this, [](const QRect& workArea, QSize frame) {
+        return BottomRightOf(workArea, frame);
+    });
 
     lastActive_ = QApplication::activeWindow();
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TFrmRecInfo::NoteFocusWindow);
@@ -83,9 +76,7 @@ void TFrmRecInfo::CreateControls() {
     RxLabel1->setTextFormat(Qt::PlainText);
     RxLabel1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     RxLabel1->setWordWrap(false);
-    QFont labelFont = WindowFont(12);
-    labelFont.setBold(true);
-    RxLabel1->setFont(labelFont);
+    RxLabel1->setFont(DesignFont(12, true));
     QPalette labelPalette = RxLabel1->palette();
     labelPalette.setColor(QPalette::Window, kInfoBackground);
     labelPalette.setColor(QPalette::WindowText, Qt::red);
@@ -151,9 +142,7 @@ void TFrmRecInfo::FormShow() {
         front->activateWindow();
     }
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(NoticePosition(screen->availableGeometry().size(), frameGeometry().size()));
-    }
+    placement_->Place();
 
     Timer1->start();
     PlaySound();

@@ -16,10 +16,7 @@ class QWindow;
 
 namespace kavlora {
 
-/// Where the notice goes: its outer frame's bottom-right corner on the
-/// bottom-right corner of the work area. Only the work area's width and height
-/// count, not where it starts, so a task bar at the left or top moves nothing.
-QPoint NoticePosition(QSize workArea, QSize frame);
+class FramePlacement;
 
 /// The capture notice: a small stay-on-top window at the bottom right of the
 /// screen that shows what was stored, plays a short sound and hides itself
@@ -68,6 +65,8 @@ private:
 
     /// The program's window that last had the focus, other than this one.
     QPointer<QWidget> lastActive_;
+    /// The frame on the bottom-right corner of the work area.
+    FramePlacement* placement_;
 };
 
 }  // namespace kavlora

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QScreen>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QVBoxLayout>
@@ -12,6 +11,8 @@
 #include <optional>
 
 #include "DAOGrid.h"
+#include "DesignFont.h"
+#include "FramePlacement.h"
 #include "Messages.h"
 #include "QtText.h"
 #include "RecordNotice.h"
@@ -26,12 +27,7 @@ constexpr QSize kOuterSize{761, 480};
 constexpr int kLowerGridHeight = 141;
 constexpr int kSplitterHeight = 25;
 
-QFont SansSerif(bool bold, int pixels = 11) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
+QFont SansSerif(bool bold, int pixels = 11) { return DesignFont(pixels, bold); }
 
 void MakeRed(QWidget* widget) {
     QPalette palette = widget->palette();
@@ -105,6 +101,8 @@ TFrmRecListSSK::TFrmRecListSSK(Database& database, QWidget* parent)
     setObjectName(QStringLiteral("FrmRecListSSK"));
     setAttribute(Qt::WA_DeleteOnClose);
     CreateControls();
+    // Centred by its frame when first shown; owned by the window.
+    (new FramePlacement(*this, &CentreOf))->Place();
     FormCreate();
     // Every capture notice ends with a look at this window.
     SetRecordNoticeListener(&TFrmRecListSSK::RefreshOnNotice);
@@ -283,11 +281,6 @@ void TFrmRecListSSK::FormCreate() { ComboTip->setCurrentIndex(1); }
 void TFrmRecListSSK::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
-    if (!centred_) {
-        centred_ = true;
-        const QRect desktop = screen()->availableGeometry();
-        move(desktop.center() - rect().center());
-    }
     Guarded([this] { FormShow(); });
 }
 

@@ -69,8 +69,6 @@ protected:
 private:
     void CreateControls();
     void SetupGrids();
-
-    bool centred_ = false;
 };
 
 }  // namespace kavlora

@@ -8,41 +8,12 @@
 #include "Conversions.h"
 #include "Errors.h"
 #include "MainWindowFixture.h"
-#include "Placement.h"
 
 using namespace kavlora;
 using kavlora::testing::MainWindowFixture;
 using kavlora::testing::TempDir;
 
 namespace {
-
-struct PlacementCase {
-    PixelSize workArea;
-    PixelSize window;
-    int left;
-    int top;
-};
-
-void PrintTo(const PlacementCase& c, std::ostream* os) {
-    *os << "WorkArea" << c.workArea.width << 'x' << c.workArea.height << "Window" << c.window.width
-        << 'x' << c.window.height;
-}
-
-class PlacementTest : public ::testing::TestWithParam<PlacementCase> {};
-
-TEST_P(PlacementTest, BottomRightOfTheWorkAreaTwoPixelsFromItsRightEdge) {
-    const PlacementCase& c = GetParam();
-    const PixelPoint position = MainWindowPosition(c.workArea, c.window);
-    EXPECT_EQ(position.left, c.left);
-    EXPECT_EQ(position.top, c.top);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, PlacementTest,
-                         ::testing::Values(PlacementCase{{1024, 738}, {285, 162}, 737, 576},
-                                           PlacementCase{{1024, 768}, {285, 162}, 737, 606},
-                                           PlacementCase{{1920, 1040}, {305, 182}, 1613, 858},
-                                           PlacementCase{{800, 600}, {265, 142}, 533, 458},
-                                           PlacementCase{{200, 100}, {285, 162}, -87, -62}));
 
 using MainWindowTest = MainWindowFixture;
 
@@ -76,9 +47,9 @@ TEST_F(MainWindowTest, CaptionSizeAndButtons) {
 
 TEST_F(MainWindowTest, PlacedAtTheBottomRightOfTheWorkArea) {
     const auto menu = OpenMenu();
-    const QSize workArea = menu->screen()->availableGeometry().size();
-    const PixelPoint expected = MainWindowPosition({workArea.width(), workArea.height()}, {285, 162});
-    EXPECT_EQ(menu->pos(), QPoint(expected.left, expected.top));
+    const QRect workArea = menu->screen()->availableGeometry();
+    EXPECT_EQ(menu->frameGeometry().right(), workArea.right() - 2);
+    EXPECT_EQ(menu->frameGeometry().bottom(), workArea.bottom());
 }
 
 TEST_F(MainWindowTest, ResizesAtMostTwentyPixelsEitherWay) {

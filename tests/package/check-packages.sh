@@ -29,7 +29,7 @@ ok "both packages built"
 # Dependencies: from the binaries, and what is loaded at run time.
 depends="$(dpkg-deb -f "$main_deb" Depends)"
 for needed in libqt6webenginecore6 libqt6widgets6 libfbclient2 libgumbo firebird3.0-server-core \
-              qt6-translations-l10n fonts-liberation adduser; do
+              qt6-translations-l10n fonts-liberation2 libqt6webengine6-data adduser; do
   grep -q "$needed" <<<"$depends" && ok "kavlora depends on $needed" || fail "kavlora lacks $needed in: $depends"
 done
 demo_depends="$(dpkg-deb -f "$demo_deb" Depends)"

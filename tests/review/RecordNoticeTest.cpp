@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Conversions.h"
+#include "DesignFont.h"
 #include "FrmRecInfo.h"
 #include "QtText.h"
 #include "RecordNotice.h"
@@ -53,42 +54,6 @@ protected:
         return QTest::qWaitFor([] { return !RecordNoticeWindow()->isVisible(); }, timeoutMs);
     }
 };
-
-// --- Placement --------------------------------------------------------------
-
-struct PlacementCase {
-    QSize workArea;
-    QSize frame;
-    QPoint expected;
-};
-
-void PrintTo(const PlacementCase& c, std::ostream* os) {
-    *os << "WorkArea" << c.workArea.width() << 'x' << c.workArea.height() << "Frame"
-        << c.frame.width() << 'x' << c.frame.height();
-}
-
-class NoticePositionTest : public ::testing::TestWithParam<PlacementCase> {};
-
-TEST_P(NoticePositionTest, FrameOnTheBottomRightCornerOfTheWorkArea) {
-    const PlacementCase& c = GetParam();
-    EXPECT_EQ(NoticePosition(c.workArea, c.frame), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NoticePositionTest,
-    ::testing::Values(
-        // Task bar at the bottom of 1024 x 768.
-        PlacementCase{{1024, 738}, {237, 151}, {787, 587}},
-        // No frame known yet: the client size alone.
-        PlacementCase{{1024, 738}, {229, 122}, {795, 616}},
-        // Task bar at the left (984 wide) or top (738 high): measured from the
-        // screen's top-left corner all the same.
-        PlacementCase{{984, 768}, {237, 151}, {747, 617}},
-        PlacementCase{{1024, 738}, {237, 151}, {787, 587}},
-        PlacementCase{{1920, 1040}, {237, 151}, {1683, 889}},
-        PlacementCase{{800, 600}, {229, 122}, {571, 478}},
-        // A work area smaller than the window puts it partly off the screen.
-        PlacementCase{{200, 100}, {237, 151}, {-37, -51}}));
 
 // --- The window as made -------------------------------------------------------
 
@@ -131,7 +96,7 @@ TEST_F(NoticeTest, LayoutColoursAndTextsAsMade) {
     EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
     EXPECT_FALSE(label->wordWrap());
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
-    EXPECT_EQ(label->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(label->font().family(), DesignFont().family());
     EXPECT_EQ(label->font().pixelSize(), 12);
     EXPECT_TRUE(label->font().bold());
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::red));
@@ -235,10 +200,8 @@ TEST_F(NoticeTest, ShownAtTheBottomRightOfTheWorkArea) {
     ShowRecordNotice(0, Cp("Reçete Kaydedildi"));
     TFrmRecInfo* window = RecordNoticeWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    const QSize workArea = QGuiApplication::primaryScreen()->availableGeometry().size();
-    EXPECT_EQ(window->pos(), NoticePosition(workArea, window->frameGeometry().size()));
-    EXPECT_EQ(window->frameGeometry().right(), workArea.width() - 1);
-    EXPECT_EQ(window->frameGeometry().bottom(), workArea.height() - 1);
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window->frameGeometry().bottomRight(), workArea.bottomRight());
 }
 
 // --- The one period -----------------------------------------------------------
@@ -262,8 +225,8 @@ TEST_F(NoticeTest, HidesItselfAfterThePeriodAndShowsAfreshNextTime) {
     EXPECT_EQ(RecordNoticeWindow(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), Utf8("TSK Reçetesi"));
-    const QSize workArea = QGuiApplication::primaryScreen()->availableGeometry().size();
-    EXPECT_EQ(window->pos(), NoticePosition(workArea, window->frameGeometry().size()));
+    EXPECT_EQ(window->frameGeometry().bottomRight(),
+              QGuiApplication::primaryScreen()->availableGeometry().bottomRight());
     EXPECT_TRUE(window->Timer1->isActive());
     ASSERT_TRUE(NoticeHides(5000));
 }

@@ -1,0 +1,103 @@
+#include "FramePlacement.h"
+
+#include <QEvent>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+
+namespace kavlora {
+namespace {
+
+/// The frame the window manager gave the program's last framed window: the
+/// best guess for a window it has not framed yet.
+constexpr std::chrono::milliseconds kFramingLook{50};
+constexpr int kFramingLooks = 60;
+
+QMargins& LastFrame() {
+    static QMargins frame;
+    return frame;
+}
+
+QMargins FrameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
+}  // namespace
+
+QPoint BottomRightOf(const QRect& workArea, QSize frame, int rightGap) {
+    return {workArea.x() + workArea.width() - frame.width() - rightGap,
+            workArea.y() + workArea.height() - frame.height()};
+}
+
+QPoint CentreOf(const QRect& workArea, QSize frame) {
+    return {workArea.x() + (workArea.width() - frame.width()) / 2,
+            workArea.y() + (workArea.height() - frame.height()) / 2};
+}
+
+QPoint KeptInside(QPoint position, QSize frame, const QRect& workArea) {
+    const int right = workArea.x() + workArea.width() - frame.width();
+    const int bottom = workArea.y() + workArea.height() - frame.height();
+    return {std::max(workArea.x(), std::min(position.x(), right)),
+            std::max(workArea.y(), std::min(position.y(), bottom))};
+}
+
+FramePlacement::FramePlacement(QWidget& window, FramePlace place)
+    : QObject(&window), window_(window), place_(std::move(place)) {
+    window_.installEventFilter(this);
+    // Qt may learn the frame without any event reaching the window: look
+    // a few times after each placement.
+    framing_.setInterval(kFramingLook);
+    connect(&framing_, &QTimer::timeout, this, [this] {
+        PlaceAgainWhenFramed();
+        if (++framingLooks_ >= kFramingLooks) framing_.stop();
+    });
+}
+
+void FramePlacement::Place() {
+    // A window framed before knows its frame; a new one borrows the last.
+    const QMargins frame = FrameOf(window_);
+    MoveFrame(frame.isNull() ? LastFrame() : frame);
+    placed_ = true;
+    framingLooks_ = 0;
+    framing_.start();
+}
+
+void FramePlacement::PlaceAgainWhenFramed() {
+    if (!placed_ || !window_.isVisible()) return;
+    const QMargins frame = FrameOf(window_);
+    if (!frame.isNull() && frame != placedWith_) {
+        LastFrame() = frame;
+        MoveFrame(frame);
+    }
+}
+
+void FramePlacement::MoveFrame(QMargins frame) {
+    placedWith_ = frame;
+    const QRect workArea = window_.screen()->availableGeometry();
+    const QSize frameSize = window_.size().grownBy(frame);
+    const QPoint target = KeptInside(place_(workArea, frameSize), frameSize, workArea);
+    // move() places the frame's top-left corner.
+    const QScopedValueRollback moving(moving_, true);
+    window_.move(target);
+}
+
+bool FramePlacement::eventFilter(QObject* watched, QEvent* event) {
+    // Qt learns the frame in steps after the window manager has framed the
+    // window, and tells no one: look again when the window is moved or
+    // drawn. A user's move leaves the frame as it is.
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                       event->type() == QEvent::Paint;
+    if (watched != &window_) return false;
+    // The program moved the window itself: that place holds. (The window
+    // manager's moves come from outside.)
+    if (event->type() == QEvent::Move && !event->spontaneous() && !moving_ && window_.isVisible()) placed_ = false;
+    if (moved) PlaceAgainWhenFramed();
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kavlora
