@@ -13,7 +13,7 @@ packages=(
   xvfb xauth
   dpkg-dev lintian desktop-file-utils appstream file man-db
   # The desktop tests: a window manager, and xprop and xwininfo to read windows back.
-  openbox x11-utils
+  openbox x11-utils xdotool
   # The stand-in for the design font, and the web engine's Turkish pages.
   fonts-liberation2 libqt6webengine6-data
 )

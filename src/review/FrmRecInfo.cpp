@@ -149,6 +149,12 @@ void TFrmRecInfo::FormShow() {
 }
 
 void TFrmRecInfo::closeEvent(QCloseEvent* event) {
+    // Window managers draw a close box and bind Alt+F4 whatever the window
+    // asks for; only the button and the timer close the notice.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QDialog::closeEvent(event);
 }

@@ -43,6 +43,29 @@ TEST_F(DesktopTest, NoticeShownAgainKeepsItsCornerWithoutMovingAfterMapping) {
     EXPECT_EQ(again.title, QString::fromUtf8("Bağ-Kur Reçetesi"));
 }
 
+TEST_F(DesktopTest, WindowManagersCloseLeavesTheNoticeToItsButton) {
+    if (KAVLORA_WINDOW_MANAGER == 0) GTEST_SKIP() << "no window manager to ask for a close";
+    // The window manager's Alt+F4, as the user presses it on the active window.
+    const auto closeByWindowManager = [](QWidget& window) {
+        RunXTool("xdotool windowactivate --sync " + std::to_string(window.winId()) + " key alt+F4");
+    };
+    ShowRecordNotice(0, Cp("Reçete Kaydedildi"));
+    TFrmRecInfo* notice = RecordNoticeWindow();
+    Framed(*notice);
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    Framed(other);
+
+    closeByWindowManager(*notice);
+    // The second close is handled after the first: once it has come, so has the notice's.
+    closeByWindowManager(other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !other.isVisible(); }, 5000)) << "Alt+F4 reached no window";
+    EXPECT_TRUE(notice->isVisible());
+    notice->BitBtn1->click();
+    EXPECT_FALSE(notice->isVisible());
+}
+
 TEST_F(DesktopTest, QuestionBoxInTurkishWithExactCaption) {
     std::optional<MappedWindow> mapped;
     QStringList buttons;
