@@ -30,8 +30,9 @@ TEST_P(PlacementRulesTest, FramePlaces) {
     EXPECT_EQ(KeptInside({0, 0}, c.frame, c.workArea), c.keptInsideFromOrigin);
     // A place already inside stays as it is.
     const QPoint inside = KeptInside(c.bottomRightWithGap2, c.frame, c.workArea);
-    if (c.frame.width() <= c.workArea.width() && c.frame.height() <= c.workArea.height())
+    if (c.frame.width() <= c.workArea.width() && c.frame.height() <= c.workArea.height()) {
         EXPECT_EQ(inside, c.bottomRightWithGap2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {1920, 0}},
         // Larger than the work area: the top-left corner, with the title bar, inside.
         PlacementCase{"LargerThanTheWorkArea", {0, 0, 640, 480}, {771, 509}, {-133, -29}, {-65, -14}, {0, 0}}),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PlacementRulesTest, KeptInsideMovesOnlyAsFarAsNeeded) {
     const QRect workArea(40, 30, 964, 713);

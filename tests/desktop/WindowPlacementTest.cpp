@@ -79,6 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(frame.top(), std::min(134, workArea.bottom() + 1 - frame.height()));
                        EXPECT_EQ(frame.left(), std::min(224, workArea.right() + 1 - frame.width()));
                    }}),
-    [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
