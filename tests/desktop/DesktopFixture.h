@@ -53,6 +53,18 @@ inline MappedWindow Framed(QWidget& window) {
     return *mapped;
 }
 
+/// Framed(), then waits until the frame lies inside the work area: the
+/// window manager's own first place for a window can stand, framed and
+/// agreed on, for a moment before the program's placement reaches it.
+inline MappedWindow FramedInside(QWidget& window) {
+    MappedWindow mapped = Framed(window);
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return workArea.contains((mapped = ReadBack(window.winId())).frame); }, 5000))
+        << "frame " << mapped.frame.x() << ',' << mapped.frame.y() << ' ' << mapped.frame.width() << 'x'
+        << mapped.frame.height() << " outside the work area";
+    return mapped;
+}
+
 class DesktopTest : public BrowserFixture {
 protected:
     std::unique_ptr<QWidget> taskBars;

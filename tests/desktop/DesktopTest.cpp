@@ -32,7 +32,8 @@ namespace {
 TEST_F(DesktopTest, NoticeShownAgainKeepsItsCornerWithoutMovingAfterMapping) {
     ShowRecordNotice(0, Cp("Reçete Kaydedildi"));
     TFrmRecInfo* notice = RecordNoticeWindow();
-    const QRect first = Framed(*notice).frame;
+    const QRect first = FramedInside(*notice).frame;
+    EXPECT_EQ(first.bottomRight(), Area().bottomRight());
     notice->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 5000));
 
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColumnText{"DAOGrid1", "NETTUTAR", "1.234.567,89"},
                       ColumnText{"DAOGrid1", "ISLEMNO", "9999999999"},
                       ColumnText{"DAOGrid1", "KAYTAR", "28.08.2008 23:58:58"}),
-    [](const ::testing::TestParamInfo<ColumnText>& info) { return std::string(info.param.field); });
+    [](const auto& test) { return std::string(test.param.field); });
 
 TEST_F(DesktopTest, TransferComboShowsItsLongerItemWhole) {
     TFrmRecListSSK* list = TFrmRecListSSK::Open(menu->IBDB);

@@ -32,7 +32,7 @@ TEST_P(WindowTest, TitleExactAndFrameInsideTheWorkAreaWhereItBelongs) {
     const WindowCase& c = GetParam();
     QWidget* window = c.open(*menu);
     ASSERT_NE(window, nullptr);
-    const MappedWindow mapped = Framed(*window);
+    const MappedWindow mapped = FramedInside(*window);
     EXPECT_EQ(mapped.title, QString::fromUtf8(c.title));
     const QRect workArea = Area();
     EXPECT_TRUE(workArea.contains(mapped.frame)) << "frame " << mapped.frame.x() << ',' << mapped.frame.y() << ' '
