@@ -16,9 +16,10 @@ QString JournalKind(PageKind kind);
 inline const QString kFailedCaptureKind = QStringLiteral("hata");
 
 /// The capture journal for support: the HTML of the saved, changed and
-/// deletion pages, and of every page a capture failed on, one file each, in a folder only the user can read. It
-/// keeps the newest kPages files; names sort by time ("20261215-143205-123-
-/// kaydedildi.html"). kavlora-replay reads the files as they are.
+/// deletion pages, and of every page a capture failed on, one file each, in
+/// a folder only the user can read. It keeps the newest kPages files; names
+/// sort by time ("20261215-143205-123-kaydedildi.html"). kavlora-replay
+/// reads the files as they are.
 class CaptureJournal {
 public:
     static constexpr int kPages = 500;

@@ -6,7 +6,8 @@
 namespace kavlora {
 
 /// A capture notice as the browser window reads it: its first line ("Reçete
-/// Kaydedildi", "Reçete Silindi") and the name of its line "Hasta Adı : ...".
+/// Kaydedildi", "Reçete Silindi"), the name of its line "Hasta Adı : ...",
+/// and the drug lines the window counted.
 struct CaptureNotice {
     QString title;
     QString patient;  ///< empty when the notice has no such line

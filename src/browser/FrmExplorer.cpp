@@ -191,24 +191,23 @@ void TFrmExplorer::CreateControls() {
     WebBrowser1 = new QWebEngineView(central);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     page_ = new BrowserPage([this] { return WebBrowser1NewWindow2(); }, WebBrowser1);
-    BrowserPage* page = page_;
-    WebBrowser1->setPage(page);
+    WebBrowser1->setPage(page_);
     new KeyboardFilter(WebBrowser1);
-    connect(page, &BrowserPage::BeforeNavigate2, this,
+    connect(page_, &BrowserPage::BeforeNavigate2, this,
             [this](const QUrl& url) { Guarded([&] { WebBrowser1BeforeNavigate2(url); }); });
-    connect(page, &QWebEnginePage::loadStarted, this,
+    connect(page_, &QWebEnginePage::loadStarted, this,
             [this] { Guarded([this] { WebBrowser1DownloadBegin(); }); });
-    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok) reopening_ = false;
         Guarded([this] { WebBrowser1DownloadComplete(); });
     });
-    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status) {
                 Guarded([&] { WebBrowser1RenderProcessTerminated(status); });
             });
-    connect(page, &QWebEnginePage::linkHovered, this,
+    connect(page_, &QWebEnginePage::linkHovered, this,
             [this](const QString& url) { Guarded([&] { WebBrowser1StatusTextChange(url); }); });
-    connect(page, &QWebEnginePage::loadProgress, this, [this](int percent) {
+    connect(page_, &QWebEnginePage::loadProgress, this, [this](int percent) {
         // Turkish writes the percent sign first.
         Guarded([&] { WebBrowser1StatusTextChange(QStringLiteral("%") + QString::number(percent)); });
     });

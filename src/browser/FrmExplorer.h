@@ -34,8 +34,8 @@ class PagePrinter;
 /// that finishes loading to page capture, one at a time in the order the
 /// loads finished. A page whose text the engine does not give within
 /// PageTextDeadline, or whose renderer ended, is handed on as unreadable, so
-/// that the pages after it are still captured. Pages that a capture stored
-/// from or failed on go into the capture journal. Closing the window destroys
+/// that the pages after it are still captured. Saved, changed and deletion
+/// pages, and pages a capture failed on, go into the capture journal. Closing the window destroys
 /// it, with its capture state and the pop-ups its pages opened.
 class TFrmExplorer : public QMainWindow {
     Q_OBJECT
@@ -188,7 +188,7 @@ private:
 
     BrowserPage* page_;
     CompletionQueue completions_;
-    /// The notice given while the current page was handled.
+    /// A journal that could not be written has been reported in this window.
     bool journalReported_ = false;
     /// A failed renderer was replaced and its page is loading again.
     bool reopening_ = false;

@@ -10,11 +10,12 @@
 namespace kavlora {
 namespace {
 
-/// The frame the window manager gave the program's last framed window: the
-/// best guess for a window it has not framed yet.
+/// How often and how long a placed window is looked at until Qt knows its frame.
 constexpr std::chrono::milliseconds kFramingLook{50};
 constexpr int kFramingLooks = 60;
 
+/// The frame the window manager gave the program's last framed window: the
+/// best guess for a window it has not framed yet.
 QMargins& LastFrame() {
     static QMargins frame;
     return frame;

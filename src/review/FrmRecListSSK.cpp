@@ -27,8 +27,6 @@ constexpr QSize kOuterSize{761, 480};
 constexpr int kLowerGridHeight = 141;
 constexpr int kSplitterHeight = 25;
 
-QFont SansSerif(bool bold, int pixels = 11) { return DesignFont(pixels, bold); }
-
 void MakeRed(QWidget* widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
@@ -41,7 +39,7 @@ public:
     HeadingHandle(Qt::Orientation orientation, QSplitter* parent) : QSplitterHandle(orientation, parent) {
         auto* label = new QLabel(QString::fromUtf8("REÇETE ÜRÜN DETAYLARI"), this);
         label->setObjectName(QStringLiteral("Label5"));
-        label->setFont(SansSerif(true));
+        label->setFont(DesignFont(11, true));
         MakeRed(label);
         label->move(5, 6);
         setAutoFillBackground(true);
@@ -117,7 +115,7 @@ TFrmRecListSSK::~TFrmRecListSSK() {
 
 void TFrmRecListSSK::CreateControls() {
     setWindowTitle(QString::fromUtf8("SSK Reçeteleri Listesi"));
-    setFont(SansSerif(false));
+    setFont(DesignFont());
     resize(kOuterSize);
 
     auto* panel = new FilterPanel(this);
@@ -128,15 +126,15 @@ void TFrmRecListSSK::CreateControls() {
     Panel1->setFixedHeight(25);
     Label1 = new QLabel(QString::fromUtf8("SSK REÇETELERİ LİSTESİ"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(SansSerif(true, 13));
+    Label1->setFont(DesignFont(13, true));
     MakeRed(Label1);
     Label1->move(4, 5);
     Label2 = new QLabel(QString::fromUtf8("&Aktarım Durumu"), Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(SansSerif(true));
+    Label2->setFont(DesignFont(11, true));
     ComboTip = new QComboBox(Panel1);
     ComboTip->setObjectName(QStringLiteral("ComboTip"));
-    ComboTip->setFont(SansSerif(true));
+    ComboTip->setFont(DesignFont(11, true));
     ComboTip->addItems({QString::fromUtf8("Aktarılan Reçeteler"), QString::fromUtf8("Aktarılmayan Reçeteler")});
     ComboTip->setGeometry(584, 2, 161, 21);
     Label2->setBuddy(ComboTip);
@@ -180,8 +178,8 @@ namespace {
 
 /// What the two grids of the list have in common.
 void SetupListGrid(TDAOGrid& grid, DataSet& rows, bool multiCaption) {
-    grid.setFont(SansSerif(true));
-    grid.setTitleFont(TFont(SansSerif(false)));
+    grid.setFont(DesignFont(11, true));
+    grid.setTitleFont(TFont(DesignFont()));
     grid.setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs | dgRowSelect |
                     dgConfirmDelete | dgCancelOnExit);
     grid.setShowHint(true);
@@ -255,7 +253,7 @@ void TFrmRecListSSK::SetupGrids() {
                    {"AKTAR", "Aktar", 37, Qt::AlignHCenter, ""},
                    {"KAYTAR", "İşlem Tarihi-Saati", 131, plain, ""},
                },
-               TFont(SansSerif(true)));
+               TFont(DesignFont(11, true)));
     DAOGrid1->OnKeyDown = [this](TDAOGrid&, int& key, Qt::KeyboardModifiers shift) { DAOGrid1KeyDown(key, shift); };
     DAOGrid1->OnGetCellParams = [this](TDAOGrid&, DataField*, TFont& font, QColor&, bool, int, int) {
         DAOGrid1GetCellParams(font);

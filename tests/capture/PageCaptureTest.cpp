@@ -41,15 +41,6 @@ protected:
     }
     PageKind Page(const std::string& text) { return capture->ProcessCompletedPage(text); }
 
-    /// Runs one statement on a transaction of its own and commits it.
-    void Execute(const std::string& sql) {
-        Transaction ddl(db);
-        ddl.start();
-        Query statement(db, ddl);
-        statement.setSql(sql);
-        statement.execSql();
-        ddl.commit();
-    }
 
     /// The RECETENO of every row of a list table, in order.
     static std::vector<std::string> Numbers(MemTable& list) {

@@ -75,18 +75,9 @@ protected:
         transaction.commit();
     }
 
-    void Exec(const std::string& sql) {
-        Transaction transaction(db);
-        transaction.start();
-        Query statement(db, transaction);
-        statement.setSql(sql);
-        statement.execSql();
-        transaction.commit();
-    }
-
     void Clear() {
-        Exec("DELETE FROM RECETE");
-        Exec("DELETE FROM RECHAR");
+        Execute("DELETE FROM RECETE");
+        Execute("DELETE FROM RECHAR");
     }
 
     /// A column of integers read from the store, in the statement's order.
@@ -342,7 +333,7 @@ int RedPixels(TDAOGrid* grid, int row, int column) {
 TEST_F(RecordListTest, RowsOfDeletedPrescriptionsAreRedInEveryColumn) {
     Add({{1, 1, "H", "H", "NORMAL", 0}, {2, 1, "H", "E", "SILINMIS", 0}, {3, 1, "H", "H", "NORMAL", 0}});
     // Every column has a text to draw.
-    Exec("UPDATE RECETE SET ALISTAR = '18.03.2008', SICILNO = '1234567890', KARNENO = '55', YAKKOD = 'Y', "
+    Execute("UPDATE RECETE SET ALISTAR = '18.03.2008', SICILNO = '1234567890', KARNENO = '55', YAKKOD = 'Y', "
          "SAGKURKOD = '1001', TESHIS = 'GRIP', OZELDURUM = 'YOK', DOKDIPNO = '9876', DOKTORSICIL = '4321', "
          "DOKTORADSOYAD = 'DR ADI', ISLEMNO = '777', HKPTUTAR = 1, ISKTUTAR = 2");
     OpenWindow();

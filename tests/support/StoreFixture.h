@@ -42,6 +42,16 @@ protected:
     std::int64_t Count(const std::string& table) {
         return Select("SELECT COUNT(*) FROM " + table).query->asInteger(std::size_t{0});
     }
+
+    /// Runs one statement on a transaction of its own and commits it.
+    void Execute(const std::string& sql) {
+        Transaction transaction(db);
+        transaction.start();
+        Query statement(db, transaction);
+        statement.setSql(sql);
+        statement.execSql();
+        transaction.commit();
+    }
 };
 
 }  // namespace kavlora::testing
