@@ -1,7 +1,6 @@
 #include "Database.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +8,7 @@
 
 #include <firebird/Interface.h>
 
+#include "AsciiText.h"
 #include "Errors.h"
 #include "LocalEngine.h"
 #include "TextCodec.h"
@@ -85,16 +85,15 @@ decltype(auto) Guarded(Call&& call) {
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
+               return AsciiUpper(x) == AsciiUpper(y);
            });
 }
 
 bool IsIdentifierStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+    return IsAsciiLetter(c) || c == '_';
 }
 bool IsIdentifierChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_' || c == '$';
 }
 
 std::string FormatDouble(double value) {

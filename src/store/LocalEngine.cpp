@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "AsciiText.h"
 #include "Conversions.h"
 #include "Errors.h"
 #include "TextCodec.h"
@@ -87,10 +88,18 @@ fs::path ProgramFolder() {
 
 }  // namespace
 
+void KeepEngineCharacterClasses() {
+    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const bool asciiCasePairs = std::toupper('i') == 'I' && std::tolower('I') == 'i';
+    if (utf8 && asciiCasePairs) return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        throw DatabaseError(Cp("Firebird için C.UTF-8 karakter sınıfları kurulamadı (LC_CTYPE)."));
+}
+
 bool IsLocalDatabaseName(const std::string& name) {
     const auto colon = name.find(':');
     if (colon == std::string::npos) return true;
-    const bool driveLetter = colon == 1 && std::isalpha(static_cast<unsigned char>(name[0]));
+    const bool driveLetter = colon == 1 && IsAsciiLetter(name[0]);
     return driveLetter || name.find('/') < colon || name.find('\\') < colon;
 }
 
@@ -104,12 +113,9 @@ std::string LockFolderFor(const std::string& databasePath) {
 }
 
 void PrepareDatabaseClient(const std::string& databaseName) {
+    KeepEngineCharacterClasses();
     static bool clientConfigured = false;
     if (!clientConfigured) {
-        // The client converts a file name to the character set of LC_CTYPE;
-        // file names are UTF-8 bytes, and under the plain "C" locale (a
-        // service, a tool that never set one) no Turkish letter converts.
-        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
         const fs::path root = KavloraFirebirdRoot();
         if (!fs::exists(root / "firebird.conf"))
             throw DatabaseError(Cp("Kavlora'nın Firebird ayar klasörü bulunamadı: ") + Shown(root));

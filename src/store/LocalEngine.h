@@ -20,7 +20,19 @@ std::string KavloraFirebirdRoot();
 /// files beside it.
 std::string LockFolderFor(const std::string& databasePath);
 
-/// Points the client library at Kavlora's configuration (FIREBIRD) and, for a
+/// The engine reads its configuration files and upper-cases names with the
+/// C library's character classes, in whichever thread needs them. Under
+/// Turkish and Azeri rules "i" and "I" are not each other's case, so
+/// "security.db" is refused as an illegal line; and file names are UTF-8
+/// bytes, which the client converts with the codeset of LC_CTYPE. When the
+/// current classes break either rule, LC_CTYPE alone becomes C.UTF-8: Qt
+/// takes the user's language and formats from the environment, so what the
+/// user sees keeps the user's locale. Throws DatabaseError when C.UTF-8 is
+/// missing.
+void KeepEngineCharacterClasses();
+
+/// Keeps the engine's character classes (above), points the client library
+/// at Kavlora's configuration (FIREBIRD) and, for a
 /// local database, at its lock folder (FIREBIRD_LOCK, unless the environment
 /// names one already), making that folder when missing. Must run before the
 /// process's first call into the client library; later calls change nothing

@@ -1,9 +1,9 @@
 #include "Schema.h"
 
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "AsciiText.h"
 #include "Errors.h"
 #include "LocalEngine.h"
 #include "TextCodec.h"
@@ -20,7 +20,7 @@ std::string Trim(const std::string& text) {
 bool StartsWithWords(const std::string& text, const std::string& upperWords) {
     if (text.size() < upperWords.size()) return false;
     for (std::size_t i = 0; i < upperWords.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(text[i])) != upperWords[i]) return false;
+        if (AsciiUpper(text[i]) != upperWords[i]) return false;
     }
     return true;
 }

@@ -17,6 +17,7 @@
 
 #include "DAOGrid.h"
 #include "FrmRecListSSK.h"
+#include "LocaleCases.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxSink.h"
 #include "TerminationSignals.h"
@@ -25,6 +26,7 @@
 namespace kavlora {
 namespace {
 
+using testing::LocaleCase;
 using testing::TempDatabase;
 using testing::TempDir;
 
@@ -67,6 +69,7 @@ protected:
     TempDatabase store;
     TempDir settings;
     QProcess program;
+    const LocaleCase* locale = nullptr;  ///< nullptr: this process's own
 
     void TearDown() override {
         if (program.state() == QProcess::NotRunning) return;
@@ -85,6 +88,11 @@ protected:
         environment.insert(QStringLiteral("ISC_PASSWORD"), QString());  // set and empty: no keychain
         // This process's lock folder is that of its own database.
         environment.remove(QStringLiteral("FIREBIRD_LOCK"));
+        if (locale) {
+            for (const char* variable : testing::kLocaleVariables) environment.remove(QString::fromLatin1(variable));
+            if (locale->lang) environment.insert(QStringLiteral("LANG"), QString::fromLatin1(locale->lang));
+            if (locale->lcAll) environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale->lcAll));
+        }
         program.setProcessEnvironment(environment);
         const QString name = QString::fromStdString(database.empty() ? store.name() : database);
         if (asUser.isEmpty()) {
@@ -154,6 +162,23 @@ TEST_F(ProgramProcessTest, StartsForAnOrdinaryUserOnADatabaseInATurkishFolder) {
     ASSERT_TRUE(program.waitForFinished(kLimitMs));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 }
+
+class ProgramLocaleTest : public ProgramProcessTest, public ::testing::WithParamInterface<LocaleCase> {};
+
+// Under the Turkish locale Firebird's own configuration once failed to parse
+// ("illegal line <security.db = ...>") and the program stopped at its
+// connection message.
+TEST_P(ProgramLocaleTest, OpensItsDatabaseAndEndsOnTheSignal) {
+    ASSERT_TRUE(testing::TurkishLocalesInstalled()) << "scripts/install-deps.sh makes tr_TR.UTF-8";
+    locale = &GetParam();
+    StartTakingSignal(SIGTERM);
+    ASSERT_EQ(kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(kLimitMs));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ProgramLocaleTest, ::testing::ValuesIn(testing::kLocaleCases),
+                         [](const auto& each) { return std::string(each.param.name); });
 
 using SignalInProgramTest = testing::MainWindowFixture;
 

@@ -10,6 +10,7 @@
 #include "Conversions.h"
 #include "Database.h"
 #include "Errors.h"
+#include "LocaleCases.h"
 #include "MessageRecorder.h"
 #include "TempDatabase.h"
 
@@ -131,10 +132,9 @@ TEST(ConnectDatabase, DatabaseHeldExclusivelyByAnotherProgramIsTold) {
     // isql-fb with the machine's own Firebird configuration: the default
     // mode keeps the file to itself.
     const auto output = scratch.path() / "holder.txt";
-    FILE* holder = popen(("env -u FIREBIRD -u FIREBIRD_LOCK isql-fb -q -user SYSDBA '" + store.name() +
-                          "' >'" + output.string() + "' 2>&1")
-                             .c_str(),
-                         "w");
+    const std::string command = "env -u FIREBIRD -u FIREBIRD_LOCK " + std::string(kavlora::testing::kFirebirdToolEnv) +
+                                "isql-fb -q -user SYSDBA '" + store.name() + "' >'" + output.string() + "' 2>&1";
+    FILE* holder = popen(command.c_str(), "w");
     ASSERT_NE(holder, nullptr);
     std::fputs("SELECT 'HOLDING' FROM RDB$DATABASE;\n", holder);
     std::fflush(holder);

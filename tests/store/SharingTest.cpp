@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -13,6 +15,7 @@
 #include "Database.h"
 #include "FirebirdServer.h"
 #include "LocalEngine.h"
+#include "LocaleCases.h"
 #include "Schema.h"
 #include "StoreRoutines.h"
 #include "TempDatabase.h"
@@ -34,7 +37,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 /// isql-fb as the pharmacy's software would run it beside Kavlora: the same
 /// configuration and lock folder, embedded access to the file.
 std::string IsqlCommand(const std::string& database, const std::filesystem::path& output) {
-    return "FIREBIRD='" + KavloraFirebirdRoot() + "' FIREBIRD_LOCK='" + LockFolderFor(database) +
+    return kavlora::testing::kFirebirdToolEnv + std::string("FIREBIRD='") + KavloraFirebirdRoot() + "' FIREBIRD_LOCK='" + LockFolderFor(database) +
            "' isql-fb -q -user SYSDBA '" + database + "' >'" + output.string() + "' 2>&1";
 }
 
@@ -137,3 +140,33 @@ TEST(SharedDatabase, LocalServerInTheSameModeHoldsTheDatabaseOpen) {
 }
 
 }  // namespace
+
+// The engine's configuration parser needs "i" and "I" to be each other's
+// case; only the character classes give way, the user's formats stay.
+TEST(EngineCharacterClasses, TurkishRulesGiveWayOnlyForTheCharacterClasses) {
+    ASSERT_TRUE(kavlora::testing::TurkishLocalesInstalled()) << "scripts/install-deps.sh makes tr_TR.UTF-8";
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char* start : {"tr_TR.UTF-8", "az_AZ.UTF-8", "C"}) {
+        ASSERT_NE(std::setlocale(LC_ALL, start), nullptr) << start;
+        KeepEngineCharacterClasses();
+        EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C.UTF-8") << start;
+        for (int category : {LC_COLLATE, LC_MESSAGES, LC_NUMERIC, LC_TIME, LC_MONETARY})
+            EXPECT_STREQ(std::setlocale(category, nullptr), start) << start;
+    }
+    std::setlocale(LC_ALL, before.c_str());
+}
+
+// The engine takes its lock folder once per process, from the first local
+// database; when that folder's parent was gone by the time another
+// database's last attachment ended, the engine aborted the whole process
+// ("terminate called after throwing ... system_call_failed").
+TEST(EngineLockFolder, OutlivesTheTemporaryFolderThatHeldIt) {
+    auto first = std::make_unique<TempDatabase>();
+    const TempDatabase second;
+    Database db;
+    db.open(second.params());
+    first.reset();
+    db.close();
+    db.open(second.params());
+    EXPECT_TRUE(db.connected());
+}

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "LocaleCases.h"
+
 namespace kavlora::testing {
 namespace {
 
@@ -126,8 +128,8 @@ void FirebirdServer::createSecurityDatabase() {
                           << "GRANT CREATE DATABASE TO USER " << user_ << ";\n"
                           << "CREATE USER " << clerk_ << " PASSWORD '" << clerkPassword_
                           << "' USING PLUGIN Srp;\nCOMMIT;\n";
-    const std::string command = "FIREBIRD='" + (folder() / "root").string() + "' FIREBIRD_LOCK='" +
-                                lockFolder_ + "' isql-fb -q -i '" + script +
+    const std::string command = kFirebirdToolEnv + std::string("FIREBIRD='") + (folder() / "root").string() +
+                                "' FIREBIRD_LOCK='" + lockFolder_ + "' isql-fb -q -i '" + script +
                                 "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("cannot make the test server's security database");

@@ -1,7 +1,7 @@
 // The tools as a pharmacist runs them: an ordinary account (the tests drop to
-// "nobody" when they run as root), a database folder named with Turkish
-// letters, and Firebird's own lock folder already made by another user, as
-// the Firebird server package leaves it.
+// "nobody" when they run as root), the Turkish locale, a database folder
+// named with Turkish letters, and Firebird's own lock folder already made by
+// another user, as the Firebird server package leaves it.
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -14,10 +14,12 @@
 #include <sstream>
 
 #include "Database.h"
+#include "LocaleCases.h"
 #include "Pages.h"
 #include "TempDatabase.h"
 
 using namespace kavlora;
+using kavlora::testing::LocaleCase;
 using kavlora::testing::TempDir;
 
 namespace {
@@ -41,11 +43,13 @@ void GiveToUser(const fs::path& folder) {
     ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
 }
 
-/// Runs a tool with its arguments (each quoted) as the ordinary user, output
-/// and errors together.
-ToolRun AsUser(const fs::path& home, const std::string& tool, const std::vector<std::string>& args) {
+/// Runs a tool with its arguments (each quoted) as the ordinary user under
+/// the locale, output and errors together.
+ToolRun AsUser(const fs::path& home, const std::string& tool, const std::vector<std::string>& args,
+               const LocaleCase& locale = kavlora::testing::kLocaleCases[0]) {
     std::string command = std::string(RunningAsRoot() ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "") +
-                          "env HOME='" + home.string() + "' ISC_PASSWORD= '" + tool + "'";
+                          "env " + kavlora::testing::LocaleEnvArguments(locale) + "HOME='" + home.string() +
+                          "' ISC_PASSWORD= '" + tool + "'";
     for (const auto& arg : args) command += " '" + arg + "'";
     const fs::path output = home / "output.txt";
     command = "cd '" + home.string() + "' && " + command + " >'" + output.string() + "' 2>&1";
@@ -85,20 +89,30 @@ protected:
     }
 };
 
-TEST_F(UserFolderTest, CreateAndReplayWorkForAnOrdinaryUserInATurkishFolder) {
-    const ToolRun created = AsUser(home.path(), KAVLORA_CREATEDB, {database});
+class UserFolderLocaleTest : public UserFolderTest, public ::testing::WithParamInterface<LocaleCase> {};
+
+// Under the Turkish locale Firebird's own configuration once failed to parse
+// ("illegal line <security.db = ...>"), so no database opened at all.
+TEST_P(UserFolderLocaleTest, CreateAndReplayWorkForAnOrdinaryUserInATurkishFolder) {
+    ASSERT_TRUE(kavlora::testing::TurkishLocalesInstalled()) << "scripts/install-deps.sh makes tr_TR.UTF-8";
+    const ToolRun created = AsUser(home.path(), KAVLORA_CREATEDB, {database}, GetParam());
     ASSERT_EQ(created.status, 0) << created.out;
     EXPECT_EQ(created.out, "Created " + database + "\n");
 
-    const ToolRun replayed = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"});
+    const ToolRun replayed =
+        AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"}, GetParam());
     EXPECT_EQ(replayed.status, 0) << replayed.out;
-    EXPECT_NE(replayed.out.find("Reçete Kaydedildi"), std::string::npos) << replayed.out;
+    EXPECT_NE(replayed.out.find("Reçete Kaydedildi\n\nHasta Adı : Şükrü Öztürk"), std::string::npos) << replayed.out;
 
     // A missing file in the same folder is named with its letters intact.
-    const ToolRun missing = AsUser(home.path(), KAVLORA_REPLAY, {(folder / "YOK.FDB").string(), "list.html"});
+    const ToolRun missing =
+        AsUser(home.path(), KAVLORA_REPLAY, {(folder / "YOK.FDB").string(), "list.html"}, GetParam());
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.out.find("Masaüstü/Eczane Verisi/YOK.FDB"), std::string::npos) << missing.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, UserFolderLocaleTest, ::testing::ValuesIn(kavlora::testing::kLocaleCases),
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(UserFolderTest, ReadOnlyFileOrFolderIsToldAndLeftAsItWas) {
     ASSERT_EQ(AsUser(home.path(), KAVLORA_CREATEDB, {database}).status, 0);

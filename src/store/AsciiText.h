@@ -1,7 +1,7 @@
 #pragma once
 
-// ASCII-only text helpers for HTML names and charset labels. Bytes above 127
-// pass unchanged, whatever the locale.
+// ASCII-only text helpers for HTML names, charset labels and SQL words. Bytes
+// above 127 pass unchanged, and "i" pairs with "I" whatever the locale.
 
 #include <algorithm>
 #include <string>
@@ -14,6 +14,8 @@ inline constexpr std::string_view kHtmlWhitespace = " \t\n\f\r";
 
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline bool IsAsciiLetter(char c) { return AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z'; }
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// `text` with ASCII letters in lower case.
 inline std::string AsciiLowered(std::string_view text) {
