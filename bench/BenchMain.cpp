@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "Database.h"
+#include "TempDatabase.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     // The sides own attachments: close them before the client library stops.
     benchmark::ClearRegisteredBenchmarks();
     benchmark::Shutdown();
-    kavlora::ShutdownDatabaseClient();
+    kavlora::testing::ShutDownEngineAndRemoveItsFolders();
 
     PrintGoals(reporter);
     return reporter.failed() ? 1 : 0;

@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         status = Run();
     }
-    kavlora::ShutdownDatabaseClient();
+    kavlora::testing::ShutDownEngineAndRemoveItsFolders();
     if (status != 0) std::fprintf(stderr, "capture-latency: the run failed\n");
     return status;
 }

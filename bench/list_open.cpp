@@ -256,6 +256,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "list benchmark: %s\n", error.what());
         }
     }
-    kavlora::ShutdownDatabaseClient();
+    kavlora::testing::ShutDownEngineAndRemoveItsFolders();
     return status;
 }

@@ -6,7 +6,6 @@
 #include <QSettings>
 
 #include "Application.h"
-#include "Database.h"
 #include "Messages.h"
 #include "TempDatabase.h"
 
@@ -30,6 +29,6 @@ int main(int argc, char** argv) {
     });
     const int result = RUN_ALL_TESTS();
     kavlora::SetMessageSink(nullptr);
-    kavlora::ShutdownDatabaseClient();
+    kavlora::testing::ShutDownEngineAndRemoveItsFolders();
     return result;
 }

@@ -2,10 +2,27 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "Schema.h"
 
 namespace kavlora::testing {
+namespace {
+
+std::vector<std::filesystem::path>& FoldersKeptForTheEngine() {
+    static std::vector<std::filesystem::path> folders;
+    return folders;
+}
+
+/// Whether the engine's lock folder for this process lies in `folder`.
+bool HoldsEngineLockFolder(const std::filesystem::path& folder) {
+    const char* lock = std::getenv("FIREBIRD_LOCK");
+    if (!lock || !*lock) return false;
+    const std::filesystem::path inside = std::filesystem::path(lock).lexically_relative(folder);
+    return !inside.empty() && *inside.begin() != "..";
+}
+
+}  // namespace
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kavlora-test-XXXXXX").string();
@@ -14,10 +31,21 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    if (HoldsEngineLockFolder(path_)) {
+        FoldersKeptForTheEngine().push_back(path_);
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
 
 TempDatabase::TempDatabase() { CreateStoreDatabase(params()); }
+
+void ShutDownEngineAndRemoveItsFolders() {
+    ShutdownDatabaseClient();
+    std::error_code ignored;
+    for (const std::filesystem::path& folder : FoldersKeptForTheEngine()) std::filesystem::remove_all(folder, ignored);
+    FoldersKeptForTheEngine().clear();
+}
 
 }  // namespace kavlora::testing

@@ -7,7 +7,11 @@
 
 namespace kavlora::testing {
 
-/// A temporary folder removed with the object.
+/// A temporary folder removed with the object, unless it holds the engine's
+/// lock folder (FIREBIRD_LOCK): that one stays until
+/// ShutDownEngineAndRemoveItsFolders(). The engine takes its lock folder once
+/// per process, and when a database's last attachment ends after the lock
+/// folder's parent is gone it aborts the process.
 class TempDir {
 public:
     TempDir();
@@ -31,5 +35,9 @@ public:
 private:
     TempDir dir_;
 };
+
+/// Shuts the database client down, then removes the folders kept for it.
+/// The end of every test and benchmark program that used the engine.
+void ShutDownEngineAndRemoveItsFolders();
 
 }  // namespace kavlora::testing
