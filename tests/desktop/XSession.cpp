@@ -1,7 +1,9 @@
 #include "XSession.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -44,19 +48,44 @@ void End(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-/// The display number Xvfb writes to `fd` once it accepts connections.
-std::string ReadDisplayNumber(int fd) {
+/// Xvfb reports on `fd` once it accepts connections; nothing when it ended
+/// first (its display was taken).
+std::optional<std::string> ReadyReport(int fd) {
     std::string number;
     const auto until = std::chrono::steady_clock::now() + kStartLimit;
     while (std::chrono::steady_clock::now() < until) {
         pollfd ready{fd, POLLIN, 0};
         if (poll(&ready, 1, 100) <= 0) continue;
         char c = 0;
-        if (read(fd, &c, 1) != 1) break;  // Xvfb ended or could not be run
+        if (read(fd, &c, 1) != 1) return std::nullopt;
         if (c == '\n') return number;
         number += c;
     }
-    throw std::runtime_error("Xvfb did not start; scripts/install-deps.sh installs it (package xvfb)");
+    throw std::runtime_error("Xvfb did not start within its time");
+}
+
+// Servers that choose their own number take the lowest free one from 0
+// (-displayfd) or from 99 (xvfb-run); these tests keep clear of them above.
+constexpr int kFirstDisplay = 200;
+constexpr int kLastDisplay = 1024;
+
+/// Claims display `number` for this process alone: a lock of our own that
+/// every other test process honours (held as long as `fd` stays open), taken
+/// only while no X server's lock file or socket names the number. Xvfb then
+/// takes the number explicitly, locking it before it makes any socket; a
+/// server that picks a number itself makes its socket first and can take
+/// another's away, which lost tests their display.
+std::optional<int> ClaimDisplay(int number) {
+    const std::string n = std::to_string(number);
+    const int fd = open(("/tmp/.kavlora-test-display-" + n + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return std::nullopt;
+    std::error_code error;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || std::filesystem::exists("/tmp/.X" + n + "-lock", error) ||
+        std::filesystem::exists("/tmp/.X11-unix/X" + n, error)) {
+        close(fd);
+        return std::nullopt;
+    }
+    return fd;
 }
 
 /// Whether `command` succeeds and says `expected`.
@@ -92,20 +121,37 @@ int WinInfoValue(const QString& info, const QString& label) {
 }  // namespace
 
 XSession::XSession(QSize screen, bool windowManager) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     const std::string size = std::to_string(screen.width()) + 'x' + std::to_string(screen.height()) + "x24";
-    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", size, "-nolisten", "tcp"},
-                    pipeFds[1]);
-    close(pipeFds[1]);
-    try {
-        display_ = ':' + ReadDisplayNumber(pipeFds[0]);
-    } catch (...) {
+    for (int number = kFirstDisplay; number < kLastDisplay && server_ == 0; ++number) {
+        const std::optional<int> claim = ClaimDisplay(number);
+        if (!claim) continue;
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+        const pid_t server = Spawn({"Xvfb", ':' + std::to_string(number), "-displayfd", std::to_string(pipeFds[1]),
+                                    "-screen", "0", size, "-nolisten", "tcp"},
+                                   pipeFds[1]);
+        close(pipeFds[1]);
+        std::optional<std::string> ready;
+        try {
+            ready = ReadyReport(pipeFds[0]);
+        } catch (...) {
+            close(pipeFds[0]);
+            close(*claim);
+            End(server);
+            throw;
+        }
         close(pipeFds[0]);
-        End(server_);
-        throw;
+        if (!ready) {  // an X server outside these tests holds the number
+            waitpid(server, nullptr, 0);
+            close(*claim);
+            continue;
+        }
+        server_ = server;
+        displayClaim_ = *claim;
+        display_ = ':' + std::to_string(number);
     }
-    close(pipeFds[0]);
+    if (server_ == 0)
+        throw std::runtime_error("Xvfb did not start on any free display; scripts/install-deps.sh installs it (package xvfb)");
     setenv("DISPLAY", display_.c_str(), 1);
     // The server may report its number a moment before it takes clients.
     WaitFor([] { return Answers("xprop -root"); },
@@ -129,6 +175,7 @@ void XSession::WaitFor(const std::function<bool()>& ready, const std::string& fa
         if (std::chrono::steady_clock::now() > until) {
             End(windowManager_);
             End(server_);
+            close(displayClaim_);
             throw std::runtime_error(failure);
         }
         std::this_thread::sleep_for(50ms);
@@ -138,6 +185,7 @@ void XSession::WaitFor(const std::function<bool()>& ready, const std::string& fa
 XSession::~XSession() {
     End(windowManager_);
     End(server_);
+    close(displayClaim_);
 }
 
 std::string RunXTool(const std::string& command) {

@@ -9,8 +9,8 @@
 
 namespace kavlora::testing {
 
-/// An X server of this test process alone (Xvfb on a display number it picks
-/// itself) with, unless told otherwise, the openbox window manager. Both end
+/// An X server of this test process alone (Xvfb on a display number no other
+/// server or test process holds) with, unless told otherwise, the openbox window manager. Both end
 /// with the session, and with the test process if it dies. A missing tool or
 /// a server that does not start throws: these tests never pass without X.
 class XSession {
@@ -29,6 +29,7 @@ private:
 
     pid_t server_ = 0;
     pid_t windowManager_ = 0;
+    int displayClaim_ = -1;  ///< holds the display number against other test processes
     std::string display_;
 };
 

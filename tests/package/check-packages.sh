@@ -52,9 +52,11 @@ for path in ./usr/bin/kavlora-demo ./usr/bin/kavlora-demo-site ./usr/share/appli
   grep -qx -- "$path" "$work/demo.list" && ok "kavlora-demo has $path" || fail "kavlora-demo lacks $path"
 done
 if grep -q -- '^\./var/' "$work/main.list" "$work/demo.list"; then fail "a package ships files under /var"; fi
+# Lists go to files before grep reads them: under pipefail, grep -q ending a
+# pipe early kills the writer with SIGPIPE and fails a check that matched.
+dpkg-deb --ctrl-tarfile "$main_deb" | tar -t >"$work/control.list"
 for script in postinst postrm triggers; do
-  dpkg-deb --ctrl-tarfile "$main_deb" | tar -t | grep -qx "./$script" && ok "kavlora has $script" \
-    || fail "kavlora lacks $script"
+  grep -qx "./$script" "$work/control.list" && ok "kavlora has $script" || fail "kavlora lacks $script"
 done
 
 # Unpacked into a root of its own.
@@ -68,9 +70,10 @@ done
 appstreamcli validate --no-net "$root/usr/share/metainfo/tr.kavlora.Kavlora.metainfo.xml" >"$work/appstream.log" 2>&1 \
   && ok "AppStream data is valid" || { cat "$work/appstream.log"; fail "AppStream data"; }
 for program in "$root"/usr/bin/*; do
-  file -b "$program" | grep -q ELF || continue
-  if ldd "$program" | grep -q "not found"; then
-    ldd "$program" | grep "not found"
+  [[ "$(file -b "$program")" == *ELF* ]] || continue
+  libraries="$(ldd "$program")"
+  if [[ "$libraries" == *"not found"* ]]; then
+    grep "not found" <<<"$libraries"
     fail "libraries of $(basename "$program")"
   else
     ok "libraries of $(basename "$program") resolve"
