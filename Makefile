@@ -5,19 +5,30 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 export QTWEBENGINE_DISABLE_SANDBOX := 1
 
-.PHONY: deps build test demo bench fuzz screenshots package
+# What the demo runs: the program, its database tool and the demo site.
+DEMO_TARGETS := kavlora kavlora-createdb kavlora-demo-site
+
+.PHONY: deps configure build test demo bench fuzz screenshots package
 
 deps:
 	@./scripts/install-deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The tests run as pharmacies run: under the Turkish locale. Tests about
+# another locale set it themselves.
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && env -u LC_ALL LANG=tr_TR.UTF-8 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-demo: build
+# Builds only what the demo runs; the tests and benchmarks wait for `make test`.
+demo: configure
+	@echo "Building the program, kavlora-createdb and the demo site in $(BUILD)/ (only the first time takes minutes)."
+	@cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
+	@echo "Starting the demo: the demo site, then Kavlora."
 	@./scripts/demo.sh $(BUILD)
 
 bench: build

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing, benchmarking, fuzzing and
-# the demo need. Safe to run again: it asks apt for nothing when all are present.
+# the demo need, and makes the Turkish locales the tests run under. Safe to run
+# again: it asks apt and locale-gen for nothing when all are present.
 set -euo pipefail
 
 packages=(
@@ -16,21 +17,45 @@ packages=(
   openbox x11-utils xdotool
   # The stand-in for the design font, and the web engine's Turkish pages.
   fonts-liberation2 libqt6webengine6-data
+  # The Turkish locale every pharmacy desktop runs under, and the Azeri one
+  # with the same case rule for "i": `make test` runs under them.
+  locales
 )
+locales=(tr_TR.UTF-8 az_AZ.UTF-8)
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-# The Firebird server package asks for an administrator password through debconf;
-# a non-interactive install lets it make a random one, which we never use.
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  # The Firebird server package asks for an administrator password through debconf;
+  # a non-interactive install lets it make a random one, which we never use.
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# `locale -a` writes "tr_TR.utf8" for tr_TR.UTF-8.
+installed_locales="$(locale -a)"
+missing_locales=()
+for l in "${locales[@]}"; do
+  short="${l%.UTF-8}.utf8"
+  [[ $'\n'"$installed_locales"$'\n' == *$'\n'"$short"$'\n'* ]] || missing_locales+=("$l")
+done
+if [ ${#missing_locales[@]} -gt 0 ]; then
+  echo "Making locales: ${missing_locales[*]}"
+  for l in "${missing_locales[@]}"; do
+    if grep -Eq "^#? *$l UTF-8" /etc/locale.gen 2>/dev/null; then
+      "${sudo_cmd[@]}" sed -i -E "s/^# *($l UTF-8)/\1/" /etc/locale.gen
+    else
+      echo "$l UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  "${sudo_cmd[@]}" locale-gen >/dev/null
+fi
