@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@
 #include "XSession.h"
 
 namespace kavlora::testing {
+
+/// How long a window manager may take to frame and place a window: long, for
+/// a machine busy with a build and other tests.
+inline constexpr int kSettleMs = 20000;
 
 /// The edges a task bar would take: left, top, right, bottom.
 inline const QMargins kTaskBars{40, 30, 20, 25};
@@ -32,7 +37,7 @@ inline std::unique_ptr<QWidget> ReserveEdges(QMargins edges) {
              std::to_string(edges.top()) + ", " + std::to_string(edges.bottom()) + "'");
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect expected = screen->geometry().marginsRemoved(edges);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->availableGeometry() == expected; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->availableGeometry() == expected; }, kSettleMs))
         << "work area stayed " << screen->availableGeometry().x() << ',' << screen->availableGeometry().y();
     return bar;
 }
@@ -48,21 +53,26 @@ inline MappedWindow Framed(QWidget& window) {
             const bool framed = KAVLORA_WINDOW_MANAGER == 0 || window.frameGeometry() != window.geometry();
             return framed && mapped->frame == window.frameGeometry();
         },
-        5000);
+        kSettleMs);
     EXPECT_TRUE(settled) << "no frame, or Qt and the window manager disagree about it";
     return *mapped;
 }
 
-/// Framed(), then waits until the frame lies inside the work area: the
-/// window manager's own first place for a window can stand, framed and
-/// agreed on, for a moment before the program's placement reaches it.
-inline MappedWindow FramedInside(QWidget& window) {
+/// Framed(), then waits until the frame is where `placed` says: the window
+/// manager's own first place for a window can stand, framed and agreed on,
+/// for a moment before the program's placement reaches it.
+inline MappedWindow FramedWhere(QWidget& window, const std::function<bool(const QRect&)>& placed) {
     MappedWindow mapped = Framed(window);
-    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return workArea.contains((mapped = ReadBack(window.winId())).frame); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return placed((mapped = ReadBack(window.winId())).frame); }, kSettleMs))
         << "frame " << mapped.frame.x() << ',' << mapped.frame.y() << ' ' << mapped.frame.width() << 'x'
-        << mapped.frame.height() << " outside the work area";
+        << mapped.frame.height() << " not where the program places it";
     return mapped;
+}
+
+/// FramedWhere() the frame lies inside the work area.
+inline MappedWindow FramedInside(QWidget& window) {
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    return FramedWhere(window, [&](const QRect& frame) { return workArea.contains(frame); });
 }
 
 class DesktopTest : public BrowserFixture {

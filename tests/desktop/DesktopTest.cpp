@@ -32,10 +32,11 @@ namespace {
 TEST_F(DesktopTest, NoticeShownAgainKeepsItsCornerWithoutMovingAfterMapping) {
     ShowRecordNotice(0, Cp("Reçete Kaydedildi"));
     TFrmRecInfo* notice = RecordNoticeWindow();
-    const QRect first = FramedInside(*notice).frame;
+    const QRect first =
+        FramedWhere(*notice, [](const QRect& frame) { return frame.bottomRight() == Area().bottomRight(); }).frame;
     EXPECT_EQ(first.bottomRight(), Area().bottomRight());
     notice->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, kSettleMs));
 
     // The frame is known now, so the window is mapped where it belongs.
     ShowRecordNotice(1, Cp("Reçete Silindi"));
@@ -61,7 +62,7 @@ TEST_F(DesktopTest, WindowManagersCloseLeavesTheNoticeToItsButton) {
     closeByWindowManager(*notice);
     // The second close is handled after the first: once it has come, so has the notice's.
     closeByWindowManager(other);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !other.isVisible(); }, 5000)) << "Alt+F4 reached no window";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !other.isVisible(); }, kSettleMs)) << "Alt+F4 reached no window";
     EXPECT_TRUE(notice->isVisible());
     notice->BitBtn1->click();
     EXPECT_FALSE(notice->isVisible());
@@ -72,7 +73,7 @@ TEST_F(DesktopTest, QuestionBoxInTurkishWithExactCaption) {
     QStringList buttons;
     QTimer::singleShot(0, [&] {
         QWidget* box = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) != nullptr; }, kSettleMs));
         mapped = Framed(*box);
         for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
             buttons.append(button->text().remove(u'&'));

@@ -37,14 +37,9 @@ TEST_F(SmallScreenTest, SmallWindowsStillAtTheirCorners) {
     // framed it; then it is placed again by its own.
     ShowRecordNotice(0, Cp("Reçete Kaydedildi"));
     TFrmRecInfo& notice = *RecordNoticeWindow();
-    QRect frame = Framed(notice).frame;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            frame = ReadBack(notice.winId()).frame;
-            return frame.bottomRight() == Area().bottomRight();
-        },
-        5000))
-        << "frame ends at " << frame.right() << ',' << frame.bottom();
+    const QRect frame =
+        FramedWhere(notice, [](const QRect& framed) { return framed.bottomRight() == Area().bottomRight(); }).frame;
+    EXPECT_EQ(frame.bottomRight(), Area().bottomRight());
 }
 
 }  // namespace

@@ -127,8 +127,10 @@ XSession::XSession(QSize screen, bool windowManager) {
         if (!claim) continue;
         int pipeFds[2];
         if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+        // -noreset: a server resets when its last client leaves (the check
+        // below), and refuses connections while it does.
         const pid_t server = Spawn({"Xvfb", ':' + std::to_string(number), "-displayfd", std::to_string(pipeFds[1]),
-                                    "-screen", "0", size, "-nolisten", "tcp"},
+                                    "-screen", "0", size, "-nolisten", "tcp", "-noreset"},
                                    pipeFds[1]);
         close(pipeFds[1]);
         std::optional<std::string> ready;
@@ -158,7 +160,7 @@ XSession::XSession(QSize screen, bool windowManager) {
             "Xvfb does not answer on " + display_ + ", or xprop is missing (package x11-utils)");
     if (!windowManager) return;
 
-    // openbox gives up when the server refuses it for a moment: start it again then.
+    // openbox gives up when the server refuses it: start it again then.
     WaitFor(
         [this] {
             int status = 0;
