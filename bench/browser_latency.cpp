@@ -14,6 +14,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -153,6 +154,9 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         QApplication app(argc, argv);
+        // scripts/bench.sh reads the goal lines with a decimal point, which
+        // the application object's locale (Turkish: a comma) would change.
+        std::setlocale(LC_NUMERIC, "C");
         status = Run();
     }
     kavlora::testing::ShutDownEngineAndRemoveItsFolders();

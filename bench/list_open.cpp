@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -250,6 +251,9 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         QApplication app(argc, argv);
+        // scripts/bench.sh reads the goal lines with a decimal point, which
+        // the application object's locale (Turkish: a comma) would change.
+        std::setlocale(LC_NUMERIC, "C");
         try {
             status = Run();
         } catch (const std::exception& error) {

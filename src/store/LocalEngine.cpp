@@ -88,12 +88,12 @@ fs::path ProgramFolder() {
 
 }  // namespace
 
-void KeepEngineCharacterClasses() {
+void KeepEngineLocale() {
     const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     const bool asciiCasePairs = std::toupper('i') == 'I' && std::tolower('I') == 'i';
-    if (utf8 && asciiCasePairs) return;
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+    if ((!utf8 || !asciiCasePairs) && !std::setlocale(LC_CTYPE, "C.UTF-8"))
         throw DatabaseError(Cp("Firebird için C.UTF-8 karakter sınıfları kurulamadı (LC_CTYPE)."));
+    if (std::strcmp(localeconv()->decimal_point, ".") != 0) std::setlocale(LC_NUMERIC, "C");
 }
 
 bool IsLocalDatabaseName(const std::string& name) {
@@ -113,7 +113,7 @@ std::string LockFolderFor(const std::string& databasePath) {
 }
 
 void PrepareDatabaseClient(const std::string& databaseName) {
-    KeepEngineCharacterClasses();
+    KeepEngineLocale();
     static bool clientConfigured = false;
     if (!clientConfigured) {
         const fs::path root = KavloraFirebirdRoot();

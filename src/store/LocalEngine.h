@@ -21,17 +21,18 @@ std::string KavloraFirebirdRoot();
 std::string LockFolderFor(const std::string& databasePath);
 
 /// The engine reads its configuration files and upper-cases names with the
-/// C library's character classes, in whichever thread needs them. Under
-/// Turkish and Azeri rules "i" and "I" are not each other's case, so
-/// "security.db" is refused as an illegal line; and file names are UTF-8
-/// bytes, which the client converts with the codeset of LC_CTYPE. When the
-/// current classes break either rule, LC_CTYPE alone becomes C.UTF-8: Qt
-/// takes the user's language and formats from the environment, so what the
-/// user sees keeps the user's locale. Throws DatabaseError when C.UTF-8 is
-/// missing.
-void KeepEngineCharacterClasses();
+/// C library's character classes, in whichever thread needs them, and writes
+/// a double as text with the C library's decimal point. Under Turkish and
+/// Azeri rules "i" and "I" are not each other's case, so "security.db" is
+/// refused as an illegal line; file names are UTF-8 bytes, which the client
+/// converts with the codeset of LC_CTYPE; and the Turkish decimal point is a
+/// comma. So LC_CTYPE becomes C.UTF-8 when the current classes break either
+/// rule, and LC_NUMERIC "C" when its decimal point is not ".". Qt takes the
+/// user's language and formats from the environment, so what the user sees
+/// keeps the user's locale. Throws DatabaseError when C.UTF-8 is missing.
+void KeepEngineLocale();
 
-/// Keeps the engine's character classes (above), points the client library
+/// Keeps the engine's locale (above), points the client library
 /// at Kavlora's configuration (FIREBIRD) and, for a
 /// local database, at its lock folder (FIREBIRD_LOCK, unless the environment
 /// names one already), making that folder when missing. Must run before the

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <regex>
 #include <set>
 
 #include "Conversions.h"
+#include "DemoData.h"
 #include "DemoSite.h"
 #include "DrugLines.h"
+#include "LocaleCases.h"
 #include "Pages.h"
 #include "PrescriptionList.h"
 #include "SiteClient.h"
@@ -116,6 +119,20 @@ protected:
         return answer;
     }
 };
+
+// The demo site is served inside the tests' processes, under the Turkish
+// locale: a dose of 1 once came out as "1,".
+TEST(DemoData, DecimalsAreWrittenTheSameUnderEveryLocale) {
+    ASSERT_TRUE(kavlora::testing::TurkishLocalesInstalled());
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"C", "tr_TR.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_NUMERIC, locale), nullptr);
+        EXPECT_EQ(kavlora::demo::FormatDecimal(1), "1") << locale;
+        EXPECT_EQ(kavlora::demo::FormatDecimal(2.5), "2,5") << locale;
+        EXPECT_EQ(kavlora::demo::FormatDecimal(0.25), "0,25") << locale;
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
+}
 
 TEST_F(DemoSiteHttpTest, ASecondSiteOnThePortInUseIsRefusedAndTheFirstKeepsServing) {
     DemoSite second;

@@ -142,17 +142,37 @@ TEST(SharedDatabase, LocalServerInTheSameModeHoldsTheDatabaseOpen) {
 }  // namespace
 
 // The engine's configuration parser needs "i" and "I" to be each other's
-// case; only the character classes give way, the user's formats stay.
-TEST(EngineCharacterClasses, TurkishRulesGiveWayOnlyForTheCharacterClasses) {
+// case, and it writes a double as text with the C library's decimal point;
+// only those two give way, the rest of the user's locale stays.
+TEST(EngineLocale, TurkishRulesGiveWayOnlyForCharacterClassesAndNumbers) {
     ASSERT_TRUE(kavlora::testing::TurkishLocalesInstalled()) << "scripts/install-deps.sh makes tr_TR.UTF-8";
     const std::string before = std::setlocale(LC_ALL, nullptr);
     for (const char* start : {"tr_TR.UTF-8", "az_AZ.UTF-8", "C"}) {
         ASSERT_NE(std::setlocale(LC_ALL, start), nullptr) << start;
-        KeepEngineCharacterClasses();
+        KeepEngineLocale();
         EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C.UTF-8") << start;
-        for (int category : {LC_COLLATE, LC_MESSAGES, LC_NUMERIC, LC_TIME, LC_MONETARY})
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C") << start;
+        for (int category : {LC_COLLATE, LC_MESSAGES, LC_TIME, LC_MONETARY})
             EXPECT_STREQ(std::setlocale(category, nullptr), start) << start;
     }
+    std::setlocale(LC_ALL, before.c_str());
+}
+
+// Under the Turkish locale of a Qt program the embedded engine wrote 1.5 as
+// "1,500000000000000".
+TEST(EngineLocale, EngineWritesNumbersWithADecimalPointUnderTheTurkishLocale) {
+    ASSERT_TRUE(kavlora::testing::TurkishLocalesInstalled()) << "scripts/install-deps.sh makes tr_TR.UTF-8";
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "tr_TR.UTF-8");
+    const TempDatabase store;
+    Database db;
+    db.open(store.params());
+    Transaction transaction(db);
+    transaction.start();
+    Query query(db, transaction);
+    query.setSql("SELECT CAST(CAST(1.5 AS DOUBLE PRECISION) AS VARCHAR(30)) FROM RDB$DATABASE");
+    query.open();
+    EXPECT_EQ(query.asText(std::size_t{0}), "1.500000000000000");
     std::setlocale(LC_ALL, before.c_str());
 }
 
@@ -170,3 +190,4 @@ TEST(EngineLockFolder, OutlivesTheTemporaryFolderThatHeldIt) {
     db.open(second.params());
     EXPECT_TRUE(db.connected());
 }
+

@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 
@@ -17,9 +18,11 @@ std::string FormatMoney(Kurus amount) {
 }
 
 std::string FormatDecimal(double value) {
+    // to_chars: a decimal point whatever the locale of the process serving
+    // the page (the tests serve it under the Turkish one).
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string out = text;
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    std::string out(text, written.ptr);
     while (out.back() == '0') out.pop_back();
     if (out.back() == '.') out.pop_back();
     for (char& c : out) {
