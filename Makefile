@@ -4,6 +4,8 @@ JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 export QTWEBENGINE_DISABLE_SANDBOX := 1
+# The build tool's own make need not name every folder it enters.
+MAKEFLAGS += --no-print-directory
 
 # What the demo runs: the program, its database tool and the demo site.
 DEMO_TARGETS := kavlora kavlora-createdb kavlora-demo-site
