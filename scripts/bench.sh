@@ -34,8 +34,10 @@ run "$build/bin/kavlora-bench" "$@" || status=$?
 run env QTWEBENGINE_DISABLE_SANDBOX=1 "$build/bin/kavlora-bench-browser" || status=$?
 run "$build/bin/kavlora-bench-list" || status=$?
 
-# "NAME: MEASURED (goal <= GOAL)": fields "NAME:", MEASURED and "GOAL)".
-awk '{ name = $1; goal = $5; sub(/:$/, "", name); sub(/\)$/, "", goal)
+# "NAME: MEASURED (goal <= GOAL)": fields "NAME:", MEASURED and "GOAL)". awk
+# reads numbers with the locale's decimal point: under the Turkish locale
+# "1.54" would be 1 and no goal ever missed.
+LC_ALL=C awk '{ name = $1; goal = $5; sub(/:$/, "", name); sub(/\)$/, "", goal)
        if ($2 + 0 > goal + 0) print "Goal missed: " name }' "$goals"
 [ "$status" -ne 0 ] && echo "bench: a benchmark program failed with status $status" >&2
 cat "$goals"
