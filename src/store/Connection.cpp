@@ -1,9 +1,13 @@
 #include "Connection.h"
 
+#include <string_view>
+
+#include "AsciiText.h"
 #include "Conversions.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Messages.h"
+#include "TextCodec.h"
 
 namespace kavlora {
 
@@ -14,10 +18,46 @@ const char* const kLocalDatabasePath = KAVLORA_DATABASE_FOLDER "/ECZANE_AKTARIM.
 #endif
 const char* const kServerDatabasePath = "C:\\ZENVORA\\DATABASE\\ECZANE_AKTARIM.FDB";
 
+namespace {
+
+/// Letters beyond ASCII too: a pharmacy's server may carry a Turkish name
+/// that its network resolves.
+bool IsNameChar(char c) {
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '_' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+/// What an IPv6 address is written with.
+bool IsAddressChar(char c) {
+    return IsAsciiDigit(c) || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f') || c == ':' || c == '.';
+}
+
+bool AllOf(std::string_view text, bool (*allowed)(char)) {
+    for (char c : text)
+        if (!allowed(c)) return false;
+    return !text.empty();
+}
+
+}  // namespace
+
+bool IsServerName(const std::string& name) {
+    const std::string_view whole(name);
+    const std::size_t slash = whole.find('/');
+    const std::string_view host = whole.substr(0, slash);
+    if (slash != std::string_view::npos && !AllOf(whole.substr(slash + 1), IsNameChar)) return false;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        return AllOf(host.substr(1, host.size() - 2), IsAddressChar);
+    // One letter before ":path" reads as a drive letter, a local path.
+    return host.size() > 1 && host.front() != '-' && host.front() != '.' && AllOf(host, IsNameChar);
+}
+
 std::string DatabaseNameFor(const DatabaseLocation& location) {
     if (!location.argument.empty()) return location.argument;
-    if (location.databaseSetting == "2" && !location.serverName.empty())
+    if (location.databaseSetting == "2" && !location.serverName.empty()) {
+        if (!IsServerName(location.serverName))
+            throw DatabaseError(Cp("Servername ayarı bir sunucu adı değil: ") +
+                                Utf8ToCp1254(location.serverName));
         return location.serverName + ":" + kServerDatabasePath;
+    }
     return kLocalDatabasePath;
 }
 

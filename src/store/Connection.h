@@ -22,9 +22,14 @@ extern const char* const kLocalDatabasePath;
 /// The same database on the pharmacy's server (the server's own path).
 extern const char* const kServerDatabasePath;
 
+/// A host name, IPv4 address or bracketed IPv6 address, with an optional
+/// "/port" or "/service": what the client reads as a server before ":path".
+/// A path, a name with a blank or a single letter (a drive) is none.
+bool IsServerName(const std::string& name);
+
 /// The database name the location selects: the argument when given, else
 /// "Servername:path" when "Database" is "2" and a server is named, else the
-/// local file.
+/// local file. Throws DatabaseError when "Servername" is no server name.
 std::string DatabaseNameFor(const DatabaseLocation& location);
 
 /// Credentials for the attachment. The password is never logged or shown.

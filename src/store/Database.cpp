@@ -9,6 +9,7 @@
 #include <firebird/Interface.h>
 
 #include "AsciiText.h"
+#include "Conversions.h"
 #include "Errors.h"
 #include "LocalEngine.h"
 #include "TextCodec.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kDialect = 1;
 constexpr unsigned kCharsetWin1254 = 55;        // RDB$CHARACTER_SET_ID of WIN1254
+constexpr std::size_t kMaxTextBytes = 32765;    // the longest VARCHAR Firebird takes
 constexpr long kModifiedJulianDay0 = 15018;     // 30 December 1899 in Firebird's day count
 constexpr double kTimeUnitsPerDay = 864000000;  // Firebird keeps 1/10000 seconds
 
@@ -282,6 +284,10 @@ void Transaction::start() {
     static const unsigned char kParams[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                             isc_tpb_rec_version, isc_tpb_nowait};
     IAttachment* attachment = database_->attachment();
+    // Attaching again after a lost connection starts the default transaction:
+    // when that is this one it is running now, and a second start would leave
+    // the first running until the end.
+    if (handle_) return;
     handle_ = database_->call([&](ThrowStatusWrapper* status) {
         return attachment->startTransaction(status, sizeof kParams, kParams);
     });
@@ -575,6 +581,12 @@ void Query::buildInput() {
                 // Keep the declared width while the text fits, so the message
                 // is rebuilt only when a longer text comes; a text longer than
                 // the column reaches the database, which refuses it itself.
+                // The longest text a message can carry; a longer one would be
+                // cut short on the way (its length is a 16-bit count).
+                if (value.text.size() > kMaxTextBytes)
+                    throw DatabaseError(Cp("Bir metin veritabanına gönderilemeyecek kadar uzun: ") +
+                                        std::to_string(value.text.size()) + Cp(" bayt (en çok ") +
+                                        std::to_string(kMaxTextBytes) + ").");
                 const bool declaredText = declared.type == SQL_VARYING || declared.type == SQL_TEXT;
                 unsigned length = std::max<unsigned>(1, static_cast<unsigned>(value.text.size()));
                 if (declaredText) length = std::max(length, declared.length);

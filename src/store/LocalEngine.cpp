@@ -108,7 +108,12 @@ std::string KavloraFirebirdRoot() {
 }
 
 std::string LockFolderFor(const std::string& databasePath) {
-    const fs::path database = fs::absolute(fs::path(databasePath));
+    // The file's real folder, links resolved: a second lock folder beside a
+    // link would give two engines two lock tables over one file, and each
+    // would write it blind.
+    std::error_code error;
+    fs::path database = fs::weakly_canonical(fs::absolute(fs::path(databasePath)), error);
+    if (error) database = fs::absolute(fs::path(databasePath));
     return (database.parent_path() / ".firebird-lock").string();
 }
 

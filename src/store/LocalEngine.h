@@ -15,7 +15,7 @@ bool IsLocalDatabaseName(const std::string& name);
 std::string KavloraFirebirdRoot();
 
 /// The engine's lock folder for a local database: ".firebird-lock" in the
-/// database's own folder. Every process that shares the file must use the
+/// database file's real folder, whatever links name it by. Every process that shares the file must use the
 /// same lock folder, and every user who may write the database may make
 /// files beside it.
 std::string LockFolderFor(const std::string& databasePath);

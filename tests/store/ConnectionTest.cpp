@@ -41,6 +41,30 @@ TEST(DatabaseNameFor, SettingsAndArgumentChooseTheDatabase) {
     }
 }
 
+// "Database=2" with a path for "Servername" was taken for a local database,
+// and as root made "/.firebird-lock".
+TEST(DatabaseNameFor, ServernameMustNameAServer) {
+    for (const char* server : {"ECZANESRV", "eczane-srv.local", "192.168.1.10", "SRV/3051", "SRV/gds_db", "[::1]",
+                               "[fe80::1]/3050", "db1", "ECZANE-\xC5\x9E"})
+        EXPECT_NO_THROW(DatabaseNameFor({"2", server, ""})) << server;
+    for (const char* notAServer : {"/srv", "/", "./srv", "~/db", "SRV:3050", "C", "SRV/", "ECZANE SRV", "-srv",
+                                   "[]", "[::1", "srv/3050/x", ".srv"})
+        EXPECT_THROW(DatabaseNameFor({"2", notAServer, ""}), DatabaseError) << notAServer;
+}
+
+TEST(ConnectDatabase, ServernameThatIsAPathGivesTheConnectionMessageAndMakesNothing) {
+    kavlora::testing::TempDir dir;
+    const std::string path = (dir.path() / "Sunucu").string();
+    MessageRecorder messages;
+    Database db;
+    Transaction main(db, TransactionEnd::CommitRetaining);
+    EXPECT_THROW(ConnectDatabase(db, main, {"2", path, ""}, {}), ProgramStop);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text.rfind(ConnectionFailureText(), 0), 0u);
+    EXPECT_NE(messages.boxes[0].text.find("Servername"), std::string::npos) << messages.boxes[0].text;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 TEST(ConnectDatabase, OpensAndStartsTheDefaultTransaction) {
     TempDatabase store;
     Database db;

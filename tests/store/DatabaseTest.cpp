@@ -110,6 +110,27 @@ TEST_F(DatabaseTest, ErrorsCarryTheDatabasesOwnMessage) {
     }
 }
 
+// A text of 65,536 bytes or more once went with a wrapped 16-bit length:
+// silently shortened instead of refused.
+TEST_F(DatabaseTest, TextLongerThanAMessageCarriesIsRefusedNotShortened) {
+    Transaction transaction(db);
+    transaction.start();
+    Query query(db, transaction);
+    query.setSql("SELECT CHAR_LENGTH(CAST(:T AS VARCHAR(32765))) FROM RDB$DATABASE");
+    query.paramByName("T").setText(std::string(32765, 'a'));
+    query.open();
+    EXPECT_EQ(query.asInteger(std::size_t{0}), 32765);
+    for (std::size_t size : {32766, 65536 + 10}) {
+        query.paramByName("T").setText(std::string(size, 'a'));
+        try {
+            query.open();
+            FAIL() << size << " bytes were sent as " << query.asInteger(std::size_t{0});
+        } catch (const DatabaseError& error) {
+            EXPECT_NE(std::string(error.what()).find(std::to_string(size)), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST_F(DatabaseTest, CommitRetainingKeepsWorkAndRollbackRetainingUndoesOnlyWhatFollows) {
     Transaction transaction(db);
     transaction.start();

@@ -97,6 +97,11 @@ TEST_F(ServerForm, LostConnectionIsToldAndTheNextWriteAttachesAgain) {
     count.setSql("SELECT COUNT(*) FROM RECETE");
     count.open();
     EXPECT_EQ(count.asInteger(std::size_t{0}), 1);
+    // The attachment made again runs the default transaction once: starting
+    // it had once started a second that ran until the end.
+    count.setSql("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    count.open();
+    EXPECT_EQ(count.asInteger(std::size_t{0}), 1);
 }
 
 TEST_F(ServerForm, UserWhoIsNotTheOwnerAttachesAndWrites) {

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "Database.h"
+#include "LocalEngine.h"
+#include "LocaleCases.h"
 #include "Pages.h"
 #include "TempDatabase.h"
 
@@ -37,9 +39,10 @@ std::string ReadAll(const std::filesystem::path& file) {
     return text.str();
 }
 
-/// Runs kavlora-replay with the arguments (each quoted) in `folder`.
+/// Runs kavlora-replay with the arguments (each quoted) in `folder`, finding
+/// its lock folder itself as a pharmacist's would (not this process's).
 ReplayRun Replay(const std::filesystem::path& folder, const std::vector<std::string>& args) {
-    std::string command = "cd '" + folder.string() + "' && ISC_PASSWORD= '" KAVLORA_REPLAY "'";
+    std::string command = "cd '" + folder.string() + "' && env -u FIREBIRD_LOCK ISC_PASSWORD= '" KAVLORA_REPLAY "'";
     for (const auto& arg : args) command += " '" + arg + "'";
     command += " >out.txt 2>err.txt";
     ReplayRun run;
@@ -121,6 +124,67 @@ TEST_F(ReplayTest, PageTextIsWrittenBackInUtf8WithItsLineBreaks) {
     EXPECT_NE(run.out.find("<TD class=printData>Şükrü Öztürk</TD>\r\n"), std::string::npos);
     EXPECT_NE(run.out.find("RECETE KAYDEDILDI."), std::string::npos);
     EXPECT_EQ(run.out.find('\n'), run.out.find("\r\n") + 1);
+}
+
+// A database opened through a link once got a lock folder beside the link
+// while the pharmacy's software used the real folder's: two lock tables
+// over one file, each engine writing it blind (rows lost, pages broken).
+TEST_F(ReplayTest, ADatabaseNamedThroughALinkSharesTheRealFoldersLockWithTheOtherProgram) {
+    namespace fs = std::filesystem;
+    const fs::path real = pages.path() / "zenvora" / "ECZANE_AKTARIM.FDB";
+    fs::create_directories(real.parent_path());
+    ASSERT_EQ(std::system(("'" KAVLORA_CREATEDB "' '" + real.string() + "' >/dev/null").c_str()), 0);
+    const fs::path desktop = pages.path() / "Masaüstü";
+    fs::create_directories(desktop);
+    fs::create_symlink(real, desktop / "ECZANE.FDB");
+
+    // The pharmacy's software: the real path and the README's variables.
+    const std::string variables = std::string(kavlora::testing::kFirebirdToolEnv) + "FIREBIRD='" +
+                                  KavloraFirebirdRoot() + "' FIREBIRD_LOCK='" + LockFolderFor(real.string()) + "' ";
+    const fs::path isqlOutput = pages.path() / "isql.txt";
+    FILE* other = popen((variables + "isql-fb -q -user SYSDBA '" + real.string() + "' >'" + isqlOutput.string() +
+                         "' 2>&1")
+                            .c_str(),
+                        "w");
+    ASSERT_NE(other, nullptr);
+    std::fputs("INSERT INTO RECETE (KAYNO, KURUM, AKTAR, SIL) VALUES (900000, 1, 'H', 'H');\nCOMMIT;\n"
+               "SELECT 'HOLDING' FROM RDB$DATABASE;\n",
+               other);
+    std::fflush(other);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadAll(isqlOutput).find("HOLDING") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(ReadAll(isqlOutput).find("HOLDING"), std::string::npos) << ReadAll(isqlOutput);
+
+    std::vector<std::string> args{(desktop / "ECZANE.FDB").string()};
+    for (const char* number : {"1", "2", "3", "4"}) {
+        args.push_back(std::string("drug-info-") + number + ".html");
+        args.push_back(std::string("saved-") + number + ".html");
+    }
+    const ReplayRun run = Replay(pages.path(), args);
+    std::fputs("QUIT;\n", other);
+    EXPECT_EQ(pclose(other), 0) << ReadAll(isqlOutput);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(desktop / ".firebird-lock"));
+
+    Database db;
+    db.open({real.string(), "SYSDBA", ""});
+    Transaction transaction(db);
+    transaction.start();
+    Query query(db, transaction);
+    query.setSql("SELECT (SELECT COUNT(*) FROM RECETE), (SELECT COUNT(*) FROM RECHAR H WHERE NOT EXISTS "
+                 "(SELECT 1 FROM RECETE R WHERE R.KAYNO = H.RECID)) FROM RDB$DATABASE");
+    query.open();
+    EXPECT_EQ(query.asInteger(std::size_t{0}), 5);
+    EXPECT_EQ(query.asInteger(std::size_t{1}), 0);
+    db.close();
+
+    const fs::path check = pages.path() / "gfix.txt";
+    EXPECT_EQ(std::system((variables + "gfix -v -full -user SYSDBA '" + real.string() + "' >'" + check.string() +
+                           "' 2>&1")
+                              .c_str()),
+              0);
+    EXPECT_EQ(ReadAll(check), "");
 }
 
 /// Starts kavlora-replay in `folder` without waiting for it.
