@@ -4,7 +4,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <cerrno>
@@ -14,7 +16,11 @@
 namespace kavlora {
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Both only on the main thread, where objects live and Receive() runs.
+bool listening = false;
+bool signalled = false;
 
 sigset_t TerminationSet() {
     sigset_t set;
@@ -40,10 +46,12 @@ int ReadEnd() {
     return readEnd;
 }
 
-void Drain(int readEnd) {
+/// Empties the pipe; whether a signal had written to it.
+bool Drain(int readEnd) {
     char bytes[64];
-    while (read(readEnd, bytes, sizeof bytes) > 0) {
-    }
+    bool any = false;
+    while (read(readEnd, bytes, sizeof bytes) > 0) any = true;
+    return any;
 }
 
 /// Only what is safe in a signal handler: one byte into the pipe. A write
@@ -70,22 +78,45 @@ void HoldTerminationSignals() {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-TerminationSignals::TerminationSignals(QWidget& window) : window_(window) {
+TerminationSignals::TerminationSignals() : TerminationSignals(nullptr) {}
+
+TerminationSignals::TerminationSignals(QWidget& window) : TerminationSignals(&window) {}
+
+TerminationSignals::TerminationSignals(QWidget* window) : window_(window) {
+    // A signal that came while no object listened (after a box's object,
+    // on a thread that no longer held it back) still counts.
+    if (Drain(ReadEnd())) signalled = true;
     const int readEnd = ReadEnd();
-    Drain(readEnd);  // bytes of signals that came while no object listened
     notifier_ = std::make_unique<QSocketNotifier>(readEnd, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { Receive(); });
     SetDisposition(OnTerminationSignal);
     const sigset_t set = TerminationSet();
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    listening = true;
+    // A signal that ended a box before the window was open ends the window.
+    if (window_ && signalled) QTimer::singleShot(0, window_, [window] { window->close(); });
 }
 
-TerminationSignals::~TerminationSignals() { SetDisposition(SIG_IGN); }
+TerminationSignals::~TerminationSignals() {
+    listening = false;
+    if (window_) {
+        SetDisposition(SIG_IGN);
+    } else {
+        HoldTerminationSignals();
+    }
+}
+
+bool TerminationSignals::Listening() { return listening; }
 
 void TerminationSignals::Receive() {
     Drain(static_cast<int>(notifier_->socket()));
-    // The window's own ending: it ends every event loop, nested ones too.
-    window_.close();
+    signalled = true;
+    if (window_) {
+        // The window's own ending: it ends every event loop, nested ones too.
+        window_->close();
+    } else {
+        QCoreApplication::exit(0);
+    }
 }
 
 }  // namespace kavlora

@@ -1,5 +1,6 @@
 // The program body: reads the command line, settings and credentials, shows
-// the main window and runs until it closes. SIGTERM and SIGINT close it too.
+// the main window and runs until it closes. SIGTERM, SIGINT and SIGHUP close
+// it too.
 // The exit code is 0 in every ending of the program itself.
 #include <QString>
 #include <cstdio>
@@ -16,6 +17,14 @@
 #include "Version.h"
 
 namespace {
+
+/// Boxes go to the screen; one shown before the main window listens (the
+/// connection message), a signal ends it, and with it the program.
+kavlora::MessageResult ShowBox(const kavlora::MessageRequest& request) {
+    if (kavlora::TerminationSignals::Listening()) return kavlora::ShowQtMessageBox(request);
+    const kavlora::TerminationSignals endOnSignal;
+    return kavlora::ShowQtMessageBox(request);
+}
 
 void RunMainWindow(const std::string& databaseArgument) {
     try {
@@ -54,7 +63,7 @@ int main(int argc, char** argv) {
     {
         kavlora::GuardedApplication app(argc, argv);
         kavlora::SetUpApplication(app);
-        kavlora::SetMessageSink(kavlora::ShowQtMessageBox);
+        kavlora::SetMessageSink(ShowBox);
         // A location is the file system's bytes and reaches the client unchanged.
         kavlora::Guarded([&] { RunMainWindow(commandLine.databaseArgument); });
         kavlora::SetMessageSink(nullptr);  // no boxes once the application is gone

@@ -71,13 +71,17 @@ std::string ConnectionFailureText() {
 
 void ConnectDatabase(Database& database, Transaction& defaultTransaction,
                      const DatabaseLocation& location, const Credentials& credentials) {
+    std::string name;
     try {
-        database.open({DatabaseNameFor(location), credentials.userName, credentials.password});
+        name = DatabaseNameFor(location);
+        database.open({name, credentials.userName, credentials.password});
         database.setDefaultTransaction(&defaultTransaction);
         defaultTransaction.start();
     } catch (const DatabaseError& error) {
         database.close();
-        ShowMessageBox({Cp("Database Bağlantı Hatası"), ConnectionFailureText() + error.what(),
+        // Which database, and so which server, could not be reached.
+        const std::string where = name.empty() ? "" : "\r\r" + Cp("Veritabanı: ") + Utf8ToCp1254(name);
+        ShowMessageBox({Cp("Database Bağlantı Hatası"), ConnectionFailureText() + error.what() + where,
                         MessageIcon::None, MessageButtons::Ok, MessageResult::Ok});
         throw ProgramStop();
     }

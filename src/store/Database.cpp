@@ -22,6 +22,7 @@ namespace {
 constexpr int kDialect = 1;
 constexpr unsigned kCharsetWin1254 = 55;        // RDB$CHARACTER_SET_ID of WIN1254
 constexpr std::size_t kMaxTextBytes = 32765;    // the longest VARCHAR Firebird takes
+constexpr int kConnectSeconds = 15;             // as ConnectionTimeout in Kavlora's firebird.conf
 constexpr long kModifiedJulianDay0 = 15018;     // 30 December 1899 in Firebird's day count
 constexpr double kTimeUnitsPerDay = 864000000;  // Firebird keeps 1/10000 seconds
 
@@ -200,6 +201,7 @@ void Database::attach(const ConnectionParams& params, bool create) {
                 dpb->insertString(status, isc_dpb_lc_ctype, "WIN1254");
                 dpb->insertTag(status, isc_dpb_utf8_filename);
                 dpb->insertInt(status, isc_dpb_sql_dialect, kDialect);
+                dpb->insertInt(status, isc_dpb_connect_timeout, kConnectSeconds);
                 if (databaseSettings) {
                     dpb->insertInt(status, isc_dpb_sweep_interval, 20000);
                     dpb->insertInt(status, isc_dpb_force_write, 1);

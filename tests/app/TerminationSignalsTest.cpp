@@ -78,7 +78,7 @@ protected:
     }
 
     /// Starts the program and waits until it takes `signal` itself, which it
-    /// does once its database is open. `asUser` runs it through setpriv.
+    /// does once its database is open or its connection box is up. `asUser` runs it through setpriv.
     void StartTakingSignal(int signal, const std::string& database = {}, const QStringList& asUser = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -125,8 +125,18 @@ TEST_P(ProgramSignalTest, EndsWithCodeZeroHavingEndedItsTransactions) {
     EXPECT_TRUE(EveryEarlierTransactionEnded(store));
 }
 
+// The connection box once held the signals back: only kill -9 ended it.
+TEST_P(ProgramSignalTest, WhileTheConnectionBoxIsOpenEndsWithCodeZero) {
+    StartTakingSignal(GetParam().signal, (settings.path() / "YOK.FDB").string());
+    ASSERT_EQ(kill(static_cast<pid_t>(program.processId()), GetParam().signal), 0);
+    ASSERT_TRUE(program.waitForFinished(kLimitMs)) << "still running after the signal";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignalTest,
-                         ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT}),
+                         ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT},
+                                           SignalCase{"Hup", SIGHUP}),
                          [](const auto& each) { return std::string(each.param.name); });
 
 // What the check above tells apart: a program that gets no chance to end.

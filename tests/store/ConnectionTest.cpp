@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -63,6 +68,32 @@ TEST(ConnectDatabase, ServernameThatIsAPathGivesTheConnectionMessageAndMakesNoth
     EXPECT_EQ(messages.boxes[0].text.rfind(ConnectionFailureText(), 0), 0u);
     EXPECT_NE(messages.boxes[0].text.find("Servername"), std::string::npos) << messages.boxes[0].text;
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A server that takes the connection and never answers kept the program
+// silent for three minutes; the attach gives up within its 15 seconds now.
+TEST(ConnectDatabase, ServerThatNeverAnswersGivesTheMessageNamingIt) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(listener, 4), 0);  // the kernel takes the connection; nobody answers
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const std::string server = "127.0.0.1/" + std::to_string(ntohs(address.sin_port));
+
+    MessageRecorder messages;
+    Database db;
+    Transaction main(db, TransactionEnd::CommitRetaining);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(ConnectDatabase(db, main, {"2", server, ""}, {"SYSDBA", "x"}), ProgramStop);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));  // the client's own: 180
+    close(listener);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text.rfind(ConnectionFailureText(), 0), 0u);
+    EXPECT_NE(messages.boxes[0].text.find(server + ":"), std::string::npos) << messages.boxes[0].text;
 }
 
 TEST(ConnectDatabase, OpensAndStartsTheDefaultTransaction) {
