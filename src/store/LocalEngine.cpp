@@ -27,6 +27,13 @@ namespace fs = std::filesystem;
 /// Paths are file-system bytes (UTF-8); messages are code page 1254.
 std::string Shown(const fs::path& path) { return Utf8ToCp1254(path.string()); }
 
+/// The running program's file; empty when it cannot be read.
+fs::path ProgramFile() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : program;
+}
+
 std::string GroupName(gid_t gid) {
     const group* entry = getgrgid(gid);
     return entry ? entry->gr_name : std::to_string(gid);
@@ -41,14 +48,55 @@ std::string UserName() {
     throw DatabaseError(Cp("Veritabanı kilit klasörü kullanılamıyor: ") + Shown(folder) + "\r" + reason);
 }
 
-/// What this user lacks, and the one step that gives it.
-std::string NotOpenToUser(const std::string& what, const fs::path& path) {
+gid_t GroupOf(const fs::path& path) {
     struct stat info {};
-    stat(path.c_str(), &info);
-    const std::string group = GroupName(info.st_gid);
-    return what + Cp(" bu kullanıcıya açık değil (grup: ") + group +
-           Cp("). Kullanıcıyı bu gruba ekleyin: sudo adduser ") + UserName() + " " + group +
-           Cp(" ve oturumu kapatıp yeniden açın.");
+    return stat(path.c_str(), &info) == 0 ? info.st_gid : 0;
+}
+
+/// A group the users of a database can share: not root's, not the Firebird
+/// server's (its members may open the server's security database), not a
+/// user's own private group.
+bool IsSharedGroup(gid_t gid) {
+    const group* entry = getgrgid(gid);
+    if (gid == 0 || !entry || std::strcmp(entry->gr_name, "firebird") == 0) return false;
+    const passwd* sameName = getpwnam(entry->gr_name);
+    return !sameName || sameName->pw_gid != gid;
+}
+
+/// The one step that lets this user share the database folder: joining its
+/// group, when that is a group to share; else a folder of such a group.
+std::string FolderAdvice(const fs::path& databaseFolder) {
+    const gid_t gid = GroupOf(databaseFolder);
+    if (IsSharedGroup(gid))
+        return Cp("Kullanıcıyı veritabanı klasörünün grubuna ekleyin: sudo adduser ") + UserName() + " " +
+               GroupName(gid) + Cp(" ve oturumu kapatıp yeniden açın.");
+    return Cp("Veritabanı klasörünün grubu (") + GroupName(gid) +
+           Cp(") kullanıcıların paylaştığı bir grup değil. Yöneticiden klasörü kavlora grubuna vermesini "
+              "isteyin: sudo chgrp kavlora '") +
+           Shown(databaseFolder) + "'; sudo chmod 2770 '" + Shown(databaseFolder) + "'";
+}
+
+/// What this user lacks in the lock folder, and what to do.
+std::string NotOpenToUser(const std::string& what, const fs::path& path, const fs::path& lockFolder) {
+    const gid_t gid = GroupOf(path);
+    const fs::path databaseFolder = lockFolder.parent_path();
+    const std::string lacks = what + Cp(" bu kullanıcıya açık değil (grup: ") + GroupName(gid) + "). ";
+    if (path == lockFolder || gid == GroupOf(databaseFolder)) return lacks + FolderAdvice(databaseFolder);
+    // Left by the administrator or a Firebird server: no group to join.
+    return lacks + Cp("Onu yönetici ya da bir Firebird sunucusu bırakmış. Veritabanını kullanan bütün "
+                      "programlar kapalıyken yönetici kilit klasörünü silsin: sudo rm -r '") +
+           Shown(lockFolder) + "'";
+}
+
+/// Root's engine gives the lock files it makes to the firebird account, which
+/// no user of a shared database may open (nor should join).
+void RefuseAdministratorOnSharedFolder(const fs::path& lockFolder) {
+    if (geteuid() != 0 || !IsSharedGroup(GroupOf(lockFolder.parent_path()))) return;
+    LockFolderError(lockFolder,
+                    Cp("Paylaşılan bir veritabanı yönetici (root) hesabıyla açılmaz: kilit dosyaları diğer "
+                       "kullanıcılara kapanırdı. Programı veritabanını kullanan bir kullanıcı olarak "
+                       "çalıştırın, örneğin: sudo -u KULLANICI ") +
+                        Shown(ProgramFile().filename()) + " ...");
 }
 
 /// Makes the folder so that the database folder's group shares it: the
@@ -72,19 +120,16 @@ void MakeLockFolder(const fs::path& folder) {
 /// who owns it and what the user can do.
 void CheckLockFolder(const fs::path& folder) {
     if (access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
-        LockFolderError(folder, NotOpenToUser(Cp("Klasör"), folder));
+        LockFolderError(folder, NotOpenToUser(Cp("Klasör"), folder, folder));
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         if (access(entry.path().c_str(), R_OK | W_OK) != 0)
-            LockFolderError(folder, NotOpenToUser(Cp("Kilit dosyası ") + Shown(entry.path().filename()), entry.path()));
+            LockFolderError(folder, NotOpenToUser(Cp("Kilit dosyası ") + Shown(entry.path().filename()),
+                                                  entry.path(), folder));
     }
 }
 
-fs::path ProgramFolder() {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : program.parent_path();
-}
+fs::path ProgramFolder() { return ProgramFile().parent_path(); }
 
 }  // namespace
 
@@ -133,6 +178,7 @@ void PrepareDatabaseClient(const std::string& databaseName) {
     const char* chosen = std::getenv("FIREBIRD_LOCK");
     const fs::path folder = chosen && *chosen ? fs::path(chosen) : fs::path(LockFolderFor(databaseName));
     if (!fs::is_directory(folder.parent_path())) return;  // the engine names the missing path
+    RefuseAdministratorOnSharedFolder(folder);
     MakeLockFolder(folder);
     setenv("FIREBIRD_LOCK", folder.c_str(), 1);
     CheckLockFolder(folder);

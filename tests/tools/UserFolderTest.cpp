@@ -14,6 +14,8 @@
 #include <sstream>
 
 #include "Database.h"
+#include "Errors.h"
+#include "LocalEngine.h"
 #include "LocaleCases.h"
 #include "Pages.h"
 #include "TempDatabase.h"
@@ -43,11 +45,14 @@ void GiveToUser(const fs::path& folder) {
     ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
 }
 
-/// Runs a tool with its arguments (each quoted) as the ordinary user under
-/// the locale, output and errors together.
+/// Runs a tool with its arguments (each quoted) as an ordinary user (with
+/// that user's own group) under the locale, output and errors together.
 ToolRun AsUser(const fs::path& home, const std::string& tool, const std::vector<std::string>& args,
-               const LocaleCase& locale = kavlora::testing::kLocaleCases[0]) {
-    std::string command = std::string(RunningAsRoot() ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "") +
+               const LocaleCase& locale = kavlora::testing::kLocaleCases[0], const std::string& user = "nobody") {
+    const std::string group = user == "nobody" ? "nogroup" : user;
+    std::string command = std::string(RunningAsRoot() ? "setpriv --reuid=" + user + " --regid=" + group +
+                                                            " --clear-groups "
+                                                      : "") +
                           "env " + kavlora::testing::LocaleEnvArguments(locale) + "HOME='" + home.string() +
                           "' ISC_PASSWORD= '" + tool + "'";
     for (const auto& arg : args) command += " '" + arg + "'";
@@ -137,18 +142,54 @@ TEST_F(UserFolderTest, ReadOnlyFileOrFolderIsToldAndLeftAsItWas) {
     EXPECT_EQ(fs::last_write_time(database), changed);
 }
 
-TEST_F(UserFolderTest, LockFilesLeftByTheAdministratorSayWhatToDo) {
+// Root's engine gives its lock files to the firebird account, and users
+// were told to join that group, whose members may open the server's
+// security database.
+TEST_F(UserFolderTest, TheAdministratorIsRefusedOnASharedDatabaseAndUsersGoOnWithoutJoiningFirebird) {
     if (!RunningAsRoot()) GTEST_SKIP() << "needs a second account";
     ASSERT_EQ(AsUser(home.path(), KAVLORA_CREATEDB, {database}).status, 0);
-    {
-        // The administrator opens the database once (as root the engine
-        // gives its lock files to the firebird account).
+    try {
         Database db;
         db.open({database, "SYSDBA", ""});
+        FAIL() << "root opened a database of the group nogroup";
+    } catch (const DatabaseError& error) {
+        EXPECT_NE(std::string(error.what()).find("sudo -u"), std::string::npos) << error.what();
     }
+
+    // Another program run by root (the engine's own tool) leaves its lock files.
+    const std::string lockFolder = LockFolderFor(database);
+    ASSERT_EQ(std::system((std::string(kavlora::testing::kFirebirdToolEnv) + "FIREBIRD='" + KavloraFirebirdRoot() +
+                           "' FIREBIRD_LOCK='" + lockFolder + "' isql-fb -q -user SYSDBA '" + database +
+                           "' </dev/null >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    const ToolRun blocked = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"});
+    EXPECT_EQ(blocked.status, 2);
+    EXPECT_NE(blocked.out.find("sudo rm -r '" + lockFolder + "'"), std::string::npos) << blocked.out;
+    EXPECT_EQ(blocked.out.find("adduser"), std::string::npos) << blocked.out;
+
+    fs::remove_all(lockFolder);  // what the message asks of the administrator
     const ToolRun replayed = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"});
-    EXPECT_EQ(replayed.status, 2);
-    EXPECT_NE(replayed.out.find("sudo adduser nobody firebird"), std::string::npos) << replayed.out;
+    EXPECT_EQ(replayed.status, 0) << replayed.out;
+}
+
+// A folder open to all but of root's group: the first user's lock folder
+// took that user's group, and the next was told to join root or it.
+TEST_F(UserFolderTest, AFolderWithoutASharedGroupAsksForOneNeverForRootOrAPrivateGroup) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "needs two accounts";
+    ASSERT_EQ(chown(folder.c_str(), 0, 0), 0);
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(home.path(), fs::perms::all);
+    fs::permissions(home.path() / "Masaüstü", fs::perms::all);
+    ASSERT_EQ(AsUser(home.path(), KAVLORA_CREATEDB, {database}).status, 0);
+    ASSERT_EQ(AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"}).status, 0);
+
+    const ToolRun second =
+        AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-2.html", "saved-2.html"},
+               kavlora::testing::kLocaleCases[0], "daemon");
+    EXPECT_EQ(second.status, 2);
+    EXPECT_NE(second.out.find("sudo chgrp kavlora '" + folder.string() + "'"), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find("adduser"), std::string::npos) << second.out;
 }
 
 }  // namespace
