@@ -165,14 +165,9 @@ TEST(EngineLocale, EngineWritesNumbersWithADecimalPointUnderTheTurkishLocale) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "tr_TR.UTF-8");
     const TempDatabase store;
-    Database db;
-    db.open(store.params());
-    Transaction transaction(db);
-    transaction.start();
-    Query query(db, transaction);
-    query.setSql("SELECT CAST(CAST(1.5 AS DOUBLE PRECISION) AS VARCHAR(30)) FROM RDB$DATABASE");
-    query.open();
-    EXPECT_EQ(query.asText(std::size_t{0}), "1.500000000000000");
+    EXPECT_EQ(kavlora::testing::FirstRow(store.params(),
+                                         "SELECT CAST(CAST(1.5 AS DOUBLE PRECISION) AS VARCHAR(30)) FROM RDB$DATABASE"),
+              std::vector<std::string>{"1.500000000000000"});
     std::setlocale(LC_ALL, before.c_str());
 }
 

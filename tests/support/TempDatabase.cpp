@@ -41,6 +41,19 @@ TempDir::~TempDir() {
 
 TempDatabase::TempDatabase() { CreateStoreDatabase(params()); }
 
+std::vector<std::string> FirstRow(const ConnectionParams& params, const std::string& sql) {
+    Database db;
+    db.open(params);
+    Transaction transaction(db);
+    transaction.start();
+    Query query(db, transaction);
+    query.setSql(sql);
+    query.open();
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < query.fieldCount(); ++i) values.push_back(query.asText(i));
+    return values;
+}
+
 void ShutDownEngineAndRemoveItsFolders() {
     ShutdownDatabaseClient();
     std::error_code ignored;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Database.h"
 
@@ -35,6 +36,10 @@ public:
 private:
     TempDir dir_;
 };
+
+/// Opens the database, runs `sql` on a transaction of its own and gives the
+/// first row's values as text; closes the database again.
+std::vector<std::string> FirstRow(const ConnectionParams& params, const std::string& sql);
 
 /// Shuts the database client down, then removes the folders kept for it.
 /// The end of every test and benchmark program that used the engine.

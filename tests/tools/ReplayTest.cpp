@@ -167,17 +167,12 @@ TEST_F(ReplayTest, ADatabaseNamedThroughALinkSharesTheRealFoldersLockWithTheOthe
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(fs::exists(desktop / ".firebird-lock"));
 
-    Database db;
-    db.open({real.string(), "SYSDBA", ""});
-    Transaction transaction(db);
-    transaction.start();
-    Query query(db, transaction);
-    query.setSql("SELECT (SELECT COUNT(*) FROM RECETE), (SELECT COUNT(*) FROM RECHAR H WHERE NOT EXISTS "
-                 "(SELECT 1 FROM RECETE R WHERE R.KAYNO = H.RECID)) FROM RDB$DATABASE");
-    query.open();
-    EXPECT_EQ(query.asInteger(std::size_t{0}), 5);
-    EXPECT_EQ(query.asInteger(std::size_t{1}), 0);
-    db.close();
+    // Every capture beside the other program's row, no line without its prescription.
+    EXPECT_EQ(kavlora::testing::FirstRow({real.string(), "SYSDBA", ""},
+                                         "SELECT (SELECT COUNT(*) FROM RECETE), (SELECT COUNT(*) FROM RECHAR H "
+                                         "WHERE NOT EXISTS (SELECT 1 FROM RECETE R WHERE R.KAYNO = H.RECID)) "
+                                         "FROM RDB$DATABASE"),
+              (std::vector<std::string>{"5", "0"}));
 
     const fs::path check = pages.path() / "gfix.txt";
     EXPECT_EQ(std::system((variables + "gfix -v -full -user SYSDBA '" + real.string() + "' >'" + check.string() +
