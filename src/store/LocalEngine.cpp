@@ -17,6 +17,7 @@
 #include "AsciiText.h"
 #include "Conversions.h"
 #include "Errors.h"
+#include "Messages.h"
 #include "TextCodec.h"
 
 namespace kavlora {
@@ -100,10 +101,10 @@ void RefuseAdministratorOnSharedFolder(const fs::path& lockFolder) {
 }
 
 /// Makes the folder so that the database folder's group shares it: the
-/// set-group-id bit gives every lock file that group.
-void MakeLockFolder(const fs::path& folder) {
+/// set-group-id bit gives every lock file that group. Whether it was made now.
+bool MakeLockFolder(const fs::path& folder) {
     if (mkdir(folder.c_str(), 02770) != 0) {
-        if (errno == EEXIST) return;
+        if (errno == EEXIST) return false;
         LockFolderError(folder, std::strerror(errno));
     }
     struct stat parent {};
@@ -113,6 +114,20 @@ void MakeLockFolder(const fs::path& folder) {
         [[maybe_unused]] const int given = chown(folder.c_str(), static_cast<uid_t>(-1), parent.st_gid);
     }
     chmod(folder.c_str(), 02770);  // mkdir's mode passed through the umask
+    return true;
+}
+
+/// A database folder open to everybody but of no group the users share: the
+/// lock folder just made has this user's group, and the next user cannot
+/// open it. Said once, when it is made; the work goes on.
+void WarnWhenOthersCannotShare(const fs::path& lockFolder) {
+    const fs::path databaseFolder = lockFolder.parent_path();
+    struct stat info {};
+    if (stat(databaseFolder.c_str(), &info) != 0 || !(info.st_mode & S_IWOTH) || IsSharedGroup(info.st_gid)) return;
+    ShowMessageBox({Cp("Uyarı"),
+                    Cp("Kilit klasörü ") + Shown(lockFolder) + Cp(" bu kullanıcının grubuyla kuruldu (grup: ") +
+                        GroupName(GroupOf(lockFolder)) +
+                        Cp("); başka kullanıcılar veritabanını açamayacak.\r") + FolderAdvice(databaseFolder)});
 }
 
 /// The engine meets every other process in the lock folder; a file there that
@@ -179,9 +194,10 @@ void PrepareDatabaseClient(const std::string& databaseName) {
     const fs::path folder = chosen && *chosen ? fs::path(chosen) : fs::path(LockFolderFor(databaseName));
     if (!fs::is_directory(folder.parent_path())) return;  // the engine names the missing path
     RefuseAdministratorOnSharedFolder(folder);
-    MakeLockFolder(folder);
+    const bool made = MakeLockFolder(folder);
     setenv("FIREBIRD_LOCK", folder.c_str(), 1);
     CheckLockFolder(folder);
+    if (made) WarnWhenOthersCannotShare(folder);
 }
 
 }  // namespace kavlora

@@ -174,15 +174,21 @@ TEST_F(UserFolderTest, TheAdministratorIsRefusedOnASharedDatabaseAndUsersGoOnWit
 }
 
 // A folder open to all but of root's group: the first user's lock folder
-// took that user's group, and the next was told to join root or it.
+// took that user's group silently, and the next was told to join root or it.
 TEST_F(UserFolderTest, AFolderWithoutASharedGroupAsksForOneNeverForRootOrAPrivateGroup) {
     if (!RunningAsRoot()) GTEST_SKIP() << "needs two accounts";
     ASSERT_EQ(chown(folder.c_str(), 0, 0), 0);
     fs::permissions(folder, fs::perms::all);
     fs::permissions(home.path(), fs::perms::all);
     fs::permissions(home.path() / "Masaüstü", fs::perms::all);
-    ASSERT_EQ(AsUser(home.path(), KAVLORA_CREATEDB, {database}).status, 0);
-    ASSERT_EQ(AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"}).status, 0);
+    // The first user is told as the lock folder is made (here by making the
+    // database), once, and works on.
+    const ToolRun created = AsUser(home.path(), KAVLORA_CREATEDB, {database});
+    ASSERT_EQ(created.status, 0) << created.out;
+    EXPECT_NE(created.out.find("sudo chgrp kavlora '" + folder.string() + "'"), std::string::npos) << created.out;
+    const ToolRun first = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"});
+    EXPECT_EQ(first.status, 0) << first.out;
+    EXPECT_NE(first.out.find("Reçete Kaydedildi"), std::string::npos) << first.out;
 
     const ToolRun second =
         AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-2.html", "saved-2.html"},
