@@ -83,10 +83,10 @@ TerminationSignals::TerminationSignals() : TerminationSignals(nullptr) {}
 TerminationSignals::TerminationSignals(QWidget& window) : TerminationSignals(&window) {}
 
 TerminationSignals::TerminationSignals(QWidget* window) : window_(window) {
+    const int readEnd = ReadEnd();
     // A signal that came while no object listened (after a box's object,
     // on a thread that no longer held it back) still counts.
-    if (Drain(ReadEnd())) signalled = true;
-    const int readEnd = ReadEnd();
+    if (Drain(readEnd)) signalled = true;
     notifier_ = std::make_unique<QSocketNotifier>(readEnd, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { Receive(); });
     SetDisposition(OnTerminationSignal);

@@ -23,7 +23,8 @@ namespace {
 /// Letters beyond ASCII too: a pharmacy's server may carry a Turkish name
 /// that its network resolves.
 bool IsNameChar(char c) {
-    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '_' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '_' || c == '.' ||
+           static_cast<unsigned char>(c) >= 0x80;
 }
 
 /// What an IPv6 address is written with.

@@ -580,15 +580,15 @@ void Query::buildInput() {
                 slots.push_back({SQL_TIMESTAMP, 8, 0, 0, 0});
                 break;
             case FieldValue::Kind::Text: {
-                // Keep the declared width while the text fits, so the message
-                // is rebuilt only when a longer text comes; a text longer than
-                // the column reaches the database, which refuses it itself.
-                // The longest text a message can carry; a longer one would be
-                // cut short on the way (its length is a 16-bit count).
+                // Past the longest text a message can carry it would be cut
+                // short on the way (its length is a 16-bit count).
                 if (value.text.size() > kMaxTextBytes)
                     throw DatabaseError(Cp("Bir metin veritabanına gönderilemeyecek kadar uzun: ") +
                                         std::to_string(value.text.size()) + Cp(" bayt (en çok ") +
                                         std::to_string(kMaxTextBytes) + ").");
+                // Keep the declared width while the text fits, so the message
+                // is rebuilt only when a longer text comes; a text longer than
+                // the column reaches the database, which refuses it itself.
                 const bool declaredText = declared.type == SQL_VARYING || declared.type == SQL_TEXT;
                 unsigned length = std::max<unsigned>(1, static_cast<unsigned>(value.text.size()));
                 if (declaredText) length = std::max(length, declared.length);

@@ -188,8 +188,9 @@ void PrepareDatabaseClient(const std::string& databaseName) {
         clientConfigured = true;
     }
     if (!IsLocalDatabaseName(databaseName)) return;
-    // The engine reads the lock folder once, at its first local attachment;
-    // a folder named by the environment is the user's choice and is kept.
+    // The engine reads the lock folder once per process, at its first call
+    // that needs any of its folders; a folder named by the environment is the
+    // user's choice and is kept.
     const char* chosen = std::getenv("FIREBIRD_LOCK");
     const fs::path folder = chosen && *chosen ? fs::path(chosen) : fs::path(LockFolderFor(databaseName));
     if (!fs::is_directory(folder.parent_path())) return;  // the engine names the missing path

@@ -15,9 +15,9 @@ bool IsLocalDatabaseName(const std::string& name);
 std::string KavloraFirebirdRoot();
 
 /// The engine's lock folder for a local database: ".firebird-lock" in the
-/// database file's real folder, whatever links name it by. Every process that shares the file must use the
-/// same lock folder, and every user who may write the database may make
-/// files beside it.
+/// database file's real folder, whatever links name it by. Every process
+/// that shares the file must use the same lock folder, and every user who
+/// may write the database may make files beside it.
 std::string LockFolderFor(const std::string& databasePath);
 
 /// The engine reads its configuration files and upper-cases names with the
@@ -32,13 +32,14 @@ std::string LockFolderFor(const std::string& databasePath);
 /// keeps the user's locale. Throws DatabaseError when C.UTF-8 is missing.
 void KeepEngineLocale();
 
-/// Keeps the engine's locale (above), points the client library
-/// at Kavlora's configuration (FIREBIRD) and, for a
-/// local database, at its lock folder (FIREBIRD_LOCK, unless the environment
-/// names one already), making that folder when missing. Must run before the
-/// process's first call into the client library; later calls change nothing
-/// the client has read already. Throws DatabaseError when the configuration
-/// is missing or the lock folder cannot be made or used.
+/// Keeps the engine's locale (above), points the client library at
+/// Kavlora's configuration (FIREBIRD) and, for a local database, at its lock
+/// folder (FIREBIRD_LOCK, unless the environment names one already), making
+/// that folder when missing. Refuses root on a database of a shared group,
+/// and tells the user once when the folder just made cannot be shared. Must
+/// run before the process's first call into the client library; later calls
+/// change nothing the client has read already. Throws DatabaseError when the
+/// configuration is missing or the lock folder cannot be made or used.
 void PrepareDatabaseClient(const std::string& databaseName);
 
 }  // namespace kavlora

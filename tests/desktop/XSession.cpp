@@ -143,17 +143,20 @@ XSession::XSession(QSize screen, bool windowManager) {
             throw;
         }
         close(pipeFds[0]);
-        if (!ready) {  // an X server outside these tests holds the number
-            waitpid(server, nullptr, 0);
+        if (!ready) {
+            int status = 0;
+            waitpid(server, &status, 0);
             close(*claim);
-            continue;
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+                throw std::runtime_error("Xvfb cannot be run; scripts/install-deps.sh installs it (package xvfb)");
+            continue;  // an X server outside these tests holds the number
         }
         server_ = server;
         displayClaim_ = *claim;
         display_ = ':' + std::to_string(number);
     }
     if (server_ == 0)
-        throw std::runtime_error("Xvfb did not start on any free display; scripts/install-deps.sh installs it (package xvfb)");
+        throw std::runtime_error("Xvfb did not start on any free display");
     setenv("DISPLAY", display_.c_str(), 1);
     // The server may report its number a moment before it takes clients.
     WaitFor([] { return Answers("xprop -root"); },

@@ -37,8 +37,8 @@ std::string ReadAll(const std::filesystem::path& file) {
 /// isql-fb as the pharmacy's software would run it beside Kavlora: the same
 /// configuration and lock folder, embedded access to the file.
 std::string IsqlCommand(const std::string& database, const std::filesystem::path& output) {
-    return kavlora::testing::kFirebirdToolEnv + std::string("FIREBIRD='") + KavloraFirebirdRoot() + "' FIREBIRD_LOCK='" + LockFolderFor(database) +
-           "' isql-fb -q -user SYSDBA '" + database + "' >'" + output.string() + "' 2>&1";
+    return kavlora::testing::FirebirdToolVariables(database) + "isql-fb -q -user SYSDBA '" + database + "' >'" +
+           output.string() + "' 2>&1";
 }
 
 /// One prescription with one drug line, written the way a capture writes.

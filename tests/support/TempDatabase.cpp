@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "LocalEngine.h"
+#include "LocaleCases.h"
 #include "Schema.h"
 
 namespace kavlora::testing {
@@ -40,6 +42,11 @@ TempDir::~TempDir() {
 }
 
 TempDatabase::TempDatabase() { CreateStoreDatabase(params()); }
+
+std::string FirebirdToolVariables(const std::string& database) {
+    return std::string(kFirebirdToolEnv) + "FIREBIRD='" + KavloraFirebirdRoot() + "' FIREBIRD_LOCK='" +
+           LockFolderFor(database) + "' ";
+}
 
 std::vector<std::string> FirstRow(const ConnectionParams& params, const std::string& sql) {
     Database db;

@@ -37,6 +37,12 @@ private:
     TempDir dir_;
 };
 
+/// The start of a command that runs a Firebird tool (isql-fb, gfix) on the
+/// local `database` beside Kavlora, with the variables the README gives the
+/// pharmacy's software: Kavlora's configuration, the database's lock folder
+/// and, for the Turkish locale, C.UTF-8 character classes.
+std::string FirebirdToolVariables(const std::string& database);
+
 /// Opens the database, runs `sql` on a transaction of its own and gives the
 /// first row's values as text; closes the database again.
 std::vector<std::string> FirstRow(const ConnectionParams& params, const std::string& sql);

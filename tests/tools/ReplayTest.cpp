@@ -15,8 +15,6 @@
 #include <thread>
 
 #include "Database.h"
-#include "LocalEngine.h"
-#include "LocaleCases.h"
 #include "Pages.h"
 #include "TempDatabase.h"
 
@@ -139,8 +137,7 @@ TEST_F(ReplayTest, ADatabaseNamedThroughALinkSharesTheRealFoldersLockWithTheOthe
     fs::create_symlink(real, desktop / "ECZANE.FDB");
 
     // The pharmacy's software: the real path and the README's variables.
-    const std::string variables = std::string(kavlora::testing::kFirebirdToolEnv) + "FIREBIRD='" +
-                                  KavloraFirebirdRoot() + "' FIREBIRD_LOCK='" + LockFolderFor(real.string()) + "' ";
+    const std::string variables = kavlora::testing::FirebirdToolVariables(real.string());
     const fs::path isqlOutput = pages.path() / "isql.txt";
     FILE* other = popen((variables + "isql-fb -q -user SYSDBA '" + real.string() + "' >'" + isqlOutput.string() +
                          "' 2>&1")

@@ -158,8 +158,7 @@ TEST_F(UserFolderTest, TheAdministratorIsRefusedOnASharedDatabaseAndUsersGoOnWit
 
     // Another program run by root (the engine's own tool) leaves its lock files.
     const std::string lockFolder = LockFolderFor(database);
-    ASSERT_EQ(std::system((std::string(kavlora::testing::kFirebirdToolEnv) + "FIREBIRD='" + KavloraFirebirdRoot() +
-                           "' FIREBIRD_LOCK='" + lockFolder + "' isql-fb -q -user SYSDBA '" + database +
+    ASSERT_EQ(std::system((kavlora::testing::FirebirdToolVariables(database) + "isql-fb -q -user SYSDBA '" + database +
                            "' </dev/null >/dev/null 2>&1")
                               .c_str()),
               0);
