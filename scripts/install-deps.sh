@@ -20,6 +20,8 @@ packages=(
   # The Turkish locale every pharmacy desktop runs under, and the Azeri one
   # with the same case rule for "i": `make test` runs under them.
   locales
+  # The full-disk tests mount a small ext4 image of their own.
+  e2fsprogs mount
 )
 locales=(tr_TR.UTF-8 az_AZ.UTF-8)
 

@@ -4,12 +4,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 
 #include <firebird/Interface.h>
 
 #include "AsciiText.h"
 #include "Conversions.h"
+#include "DiskRoom.h"
 #include "Errors.h"
 #include "LocalEngine.h"
 #include "TextCodec.h"
@@ -233,6 +236,20 @@ void Database::attach(const ConnectionParams& params, bool create) {
     }
     params_ = params;
     lost_ = false;
+    roomFolders_.clear();
+    const char* lockFolder = std::getenv("FIREBIRD_LOCK");
+    if (IsLocalDatabaseName(params.databaseName) && lockFolder && *lockFolder)
+        roomFolders_ = {std::filesystem::path(LockFolderFor(params.databaseName)).parent_path().string(), lockFolder};
+    try {
+        keepRoomToWrite();  // the tables this attachment just made
+    } catch (const DatabaseError&) {
+        close();
+        throw;
+    }
+}
+
+void Database::keepRoomToWrite() {
+    if (roomFolders_.size() == 2) KeepRoomForEngine(roomFolders_[0], roomFolders_[1]);
 }
 
 void Database::drop() {

@@ -66,6 +66,10 @@ public:
     /// The attachment, made again first when it was lost. Throws DatabaseError.
     Firebird::IAttachment* attachment();
 
+    /// Before a write to a local database: refuses a disk without room and
+    /// keeps the engine's tables allocated (DiskRoom.h). Throws DatabaseError.
+    void keepRoomToWrite();
+
     /// Whether a failure with this error code means the attachment is gone.
     static bool IsConnectionLost(long code);
 
@@ -80,6 +84,8 @@ private:
     void dropLostAttachment();
 
     ConnectionParams params_;
+    /// A local database's folder and the engine's lock folder; empty for a server.
+    std::vector<std::string> roomFolders_;
     bool lost_ = false;
     Firebird::IAttachment* attachment_ = nullptr;
     Transaction* defaultTransaction_ = nullptr;

@@ -16,6 +16,7 @@
 
 #include "AsciiText.h"
 #include "Conversions.h"
+#include "DiskRoom.h"
 #include "Errors.h"
 #include "Messages.h"
 #include "TextCodec.h"
@@ -198,6 +199,7 @@ void PrepareDatabaseClient(const std::string& databaseName) {
     const bool made = MakeLockFolder(folder);
     setenv("FIREBIRD_LOCK", folder.c_str(), 1);
     CheckLockFolder(folder);
+    KeepRoomForEngine(fs::path(LockFolderFor(databaseName)).parent_path(), folder);
     if (made) WarnWhenOthersCannotShare(folder);
 }
 

@@ -35,7 +35,7 @@ void KeepEngineLocale();
 /// Keeps the engine's locale (above), points the client library at
 /// Kavlora's configuration (FIREBIRD) and, for a local database, at its lock
 /// folder (FIREBIRD_LOCK, unless the environment names one already), making
-/// that folder when missing. Refuses root on a database of a shared group,
+/// that folder when missing. Refuses a disk without room (DiskRoom.h) and root on a database of a shared group,
 /// and tells the user once when the folder just made cannot be shared. Must
 /// run before the process's first call into the client library; later calls
 /// change nothing the client has read already. Throws DatabaseError when the

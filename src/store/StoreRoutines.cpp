@@ -54,6 +54,7 @@ void CommitIfActive(Transaction* transaction) {
 }
 
 void PrepareTransaction(Transaction& transaction) {
+    transaction.database().keepRoomToWrite();
     if (!transaction.active()) transaction.start();
     if (transaction.active()) transaction.commitRetaining();
 }

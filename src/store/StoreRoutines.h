@@ -31,7 +31,8 @@ void ClearQueryParams(Query& query);
 /// Commit retaining when a transaction is given and running.
 void CommitIfActive(Transaction* transaction);
 
-/// Starts the transaction when needed, then commits retaining: afterwards it
+/// Before a write: refuses a disk without room (Database::keepRoomToWrite),
+/// starts the transaction when needed, then commits retaining: afterwards it
 /// runs and holds no uncommitted work.
 void PrepareTransaction(Transaction& transaction);
 

@@ -13,10 +13,12 @@
 
 #include "Connection.h"
 #include "Database.h"
+#include "Errors.h"
 #include "FirebirdServer.h"
 #include "LocalEngine.h"
 #include "LocaleCases.h"
 #include "Schema.h"
+#include "SmallDisk.h"
 #include "StoreRoutines.h"
 #include "TempDatabase.h"
 
@@ -186,3 +188,29 @@ TEST(EngineLockFolder, OutlivesTheTemporaryFolderThatHeldIt) {
     EXPECT_TRUE(db.connected());
 }
 
+
+// A write on a disk without room once reached the engine, which failed it
+// with a bare input/output error after using the last blocks.
+TEST(DiskRoom, AWriteOnAFullDiskIsRefusedNamingTheDiskAndGoesThroughOnceThereIsRoom) {
+    kavlora::testing::SmallDisk disk(80);
+    if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+    const std::string database = (disk.path() / "ECZANE_AKTARIM.FDB").string();
+    ASSERT_EQ(std::system(("'" KAVLORA_CREATEDB "' '" + database + "' >/dev/null 2>&1").c_str()), 0);
+    Database db;
+    db.open({database, "SYSDBA", ""});
+    Transaction transaction(db);
+    disk.fill();
+    try {
+        PrepareTransaction(transaction);
+        ADD_FAILURE() << "a write on a full disk went ahead";
+    } catch (const DatabaseError& error) {
+        EXPECT_NE(std::string(error.what()).find("Disk dolu: " + disk.path().string() + " diskinde 0 MB"),
+                  std::string::npos)
+            << error.what();
+    }
+    disk.makeRoom();
+    StorePrescription(db, transaction, 1);
+    db.close();
+    EXPECT_EQ(kavlora::testing::FirstRow({database, "SYSDBA", ""}, "SELECT COUNT(*) FROM RECHAR"),
+              std::vector<std::string>{"1"});
+}
