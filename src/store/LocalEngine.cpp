@@ -1,8 +1,10 @@
 #include "LocalEngine.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <langinfo.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +13,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "AsciiText.h"
@@ -72,21 +76,33 @@ std::string FolderAdvice(const fs::path& databaseFolder) {
     if (IsSharedGroup(gid))
         return Cp("Kullanıcıyı veritabanı klasörünün grubuna ekleyin: sudo adduser ") + UserName() + " " +
                GroupName(gid) + Cp(" ve oturumu kapatıp yeniden açın.");
-    return Cp("Veritabanı klasörünün grubu (") + GroupName(gid) +
-           Cp(") kullanıcıların paylaştığı bir grup değil. Yöneticiden klasörü kavlora grubuna vermesini "
+    return Cp("Veritabanı klasörü kullanıcıların paylaştığı bir grubun değil. Yöneticiden klasörü kavlora grubuna vermesini "
               "isteyin: sudo chgrp kavlora '") +
            Shown(databaseFolder) + "'; sudo chmod 2770 '" + Shown(databaseFolder) + "'";
+}
+
+/// Made by root's engine (which gives its files to the firebird account) or
+/// by a Firebird server.
+bool LeftByAdministratorOrServer(const fs::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return false;
+    const passwd* owner = getpwuid(info.st_uid);
+    return info.st_uid == 0 || (owner && std::strcmp(owner->pw_name, "firebird") == 0);
 }
 
 /// What this user lacks in the lock folder, and what to do.
 std::string NotOpenToUser(const std::string& what, const fs::path& path, const fs::path& lockFolder) {
     const gid_t gid = GroupOf(path);
     const fs::path databaseFolder = lockFolder.parent_path();
-    const std::string lacks = what + Cp(" bu kullanıcıya açık değil (grup: ") + GroupName(gid) + "). ";
-    if (path == lockFolder || gid == GroupOf(databaseFolder)) return lacks + FolderAdvice(databaseFolder);
-    // Left by the administrator or a Firebird server: no group to join.
-    return lacks + Cp("Onu yönetici ya da bir Firebird sunucusu bırakmış. Veritabanını kullanan bütün "
-                      "programlar kapalıyken yönetici kilit klasörünü silsin: sudo rm -r '") +
+    // Only a group to share is named: never root's, the server's or a user's own.
+    const std::string lacks = what + Cp(" bu kullanıcıya açık değil") +
+                              (IsSharedGroup(gid) ? Cp(" (grup: ") + GroupName(gid) + ")" : std::string()) + ". ";
+    if (!LeftByAdministratorOrServer(path)) return lacks + FolderAdvice(databaseFolder);
+    // No group to join.
+    return lacks + Cp("Onu yönetici ya da bir Firebird sunucusu bırakmış. Veritabanı başka bir programda "
+                      "açıkken Kavlora kilit klasörünü yenileyemez: veritabanını kullanan bütün programları "
+                      "kapatıp Kavlora'yı yeniden başlatın; olmazsa yönetici, programlar kapalıyken, kilit "
+                      "klasörünü silsin: sudo rm -r '") +
            Shown(lockFolder) + "'";
 }
 
@@ -118,31 +134,71 @@ bool MakeLockFolder(const fs::path& folder) {
     return true;
 }
 
-/// A database folder open to everybody but of no group the users share: the
-/// lock folder just made has this user's group, and the next user cannot
-/// open it. Said once, when it is made; the work goes on.
+/// A database folder that others may write but of no group the users share:
+/// the lock folder just made has this user's group (or the folder's, which
+/// nobody should join), and the next user cannot open it. Said once, when it
+/// is made; the work goes on. A folder only its owner may write has no
+/// other user to warn about.
 void WarnWhenOthersCannotShare(const fs::path& lockFolder) {
     const fs::path databaseFolder = lockFolder.parent_path();
     struct stat info {};
-    if (stat(databaseFolder.c_str(), &info) != 0 || !(info.st_mode & S_IWOTH) || IsSharedGroup(info.st_gid)) return;
+    if (stat(databaseFolder.c_str(), &info) != 0 || !(info.st_mode & (S_IWOTH | S_IWGRP)) ||
+        IsSharedGroup(info.st_gid))
+        return;
     ShowMessageBox({Cp("Uyarı"),
-                    Cp("Kilit klasörü ") + Shown(lockFolder) + Cp(" bu kullanıcının grubuyla kuruldu (grup: ") +
-                        GroupName(GroupOf(lockFolder)) +
-                        Cp("); başka kullanıcılar veritabanını açamayacak.\r") + FolderAdvice(databaseFolder)});
+                    Cp("Kilit klasörü ") + Shown(lockFolder) +
+                        Cp(" kullanıcıların paylaştığı bir gruba verilemedi; başka kullanıcılar veritabanını "
+                           "açamayacak.\r") +
+                        FolderAdvice(databaseFolder)});
+}
+
+/// The lock folder itself, or the first file in it, that this user may not
+/// open; nothing when all are open to the user.
+std::optional<fs::path> FirstClosed(const fs::path& folder) {
+    if (access(folder.c_str(), R_OK | W_OK | X_OK) != 0) return folder;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (access(entry.path().c_str(), R_OK | W_OK) != 0) return entry.path();
+    }
+    return std::nullopt;
+}
+
+/// A lock folder that root's engine (or an old server) filled with files of
+/// its own group is of no use to anybody else, yet no process may lose the
+/// lock table it shares. While the database file is held exclusively (the
+/// engine holds a shared lock on it for as long as it has it open, and opens
+/// it before its lock table) no process can be using the folder, so it is
+/// put aside and made again. Whether that was done.
+bool ReplaceStaleLockFolder(const fs::path& folder, const fs::path& database) {
+    const int fd = open(database.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool replaced = false;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const fs::path aside = folder.string() + ".eski-" + std::to_string(time(nullptr));
+        replaced = rename(folder.c_str(), aside.c_str()) == 0;
+        if (replaced) {
+            MakeLockFolder(folder);
+            std::error_code unremovable;  // files another user's folder keeps stay aside, unused
+            fs::remove_all(aside, unremovable);
+        }
+    }
+    close(fd);  // ends the exclusive hold
+    return replaced;
 }
 
 /// The engine meets every other process in the lock folder; a file there that
-/// this user may not open stops it with a bare "Permission denied", so say
-/// who owns it and what the user can do.
-void CheckLockFolder(const fs::path& folder) {
-    if (access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
-        LockFolderError(folder, NotOpenToUser(Cp("Klasör"), folder, folder));
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (access(entry.path().c_str(), R_OK | W_OK) != 0)
-            LockFolderError(folder, NotOpenToUser(Cp("Kilit dosyası ") + Shown(entry.path().filename()),
-                                                  entry.path(), folder));
-    }
+/// this user may not open stops it with a bare "Permission denied". One left
+/// by root or a server while nobody has the database open is cleared;
+/// otherwise say who owns it and what the user can do.
+void CheckLockFolder(const fs::path& folder, const fs::path& database) {
+    std::optional<fs::path> closed = FirstClosed(folder);
+    if (!closed) return;
+    if (LeftByAdministratorOrServer(*closed) && folder == fs::path(LockFolderFor(database)) &&
+        ReplaceStaleLockFolder(folder, database))
+        closed = FirstClosed(folder);
+    if (!closed) return;
+    const std::string what = *closed == folder ? Cp("Klasör") : Cp("Kilit dosyası ") + Shown(closed->filename());
+    LockFolderError(folder, NotOpenToUser(what, *closed, folder));
 }
 
 fs::path ProgramFolder() { return ProgramFile().parent_path(); }
@@ -198,7 +254,7 @@ void PrepareDatabaseClient(const std::string& databaseName) {
     RefuseAdministratorOnSharedFolder(folder);
     const bool made = MakeLockFolder(folder);
     setenv("FIREBIRD_LOCK", folder.c_str(), 1);
-    CheckLockFolder(folder);
+    CheckLockFolder(folder, databaseName);
     KeepRoomForEngine(fs::path(LockFolderFor(databaseName)).parent_path(), folder);
     if (made) WarnWhenOthersCannotShare(folder);
 }

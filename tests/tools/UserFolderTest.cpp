@@ -10,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "Database.h"
 #include "Errors.h"
@@ -76,6 +79,25 @@ void FirebirdLockFolderOfAnotherUser() {
     if (const group* firebird = getgrnam("firebird")) {
         ASSERT_EQ(chown("/tmp/firebird", static_cast<uid_t>(-1), firebird->gr_gid), 0);
     }
+}
+
+/// Waits (at most 30 s) until the lock folder holds a file of the firebird
+/// account: root's engine has attached.
+bool WaitUntilFileOwnedByFirebird(const fs::path& lockFolder) {
+    const passwd* firebird = getpwnam("firebird");
+    if (!firebird) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(lockFolder, error)) {
+            struct stat info {};
+            if (stat(entry.path().c_str(), &info) == 0 && info.st_uid == firebird->pw_uid &&
+                entry.path().filename().string().rfind("fb_lock_", 0) == 0)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 class UserFolderTest : public ::testing::Test {
@@ -156,20 +178,32 @@ TEST_F(UserFolderTest, TheAdministratorIsRefusedOnASharedDatabaseAndUsersGoOnWit
         EXPECT_NE(std::string(error.what()).find("sudo -u"), std::string::npos) << error.what();
     }
 
-    // Another program run by root (the engine's own tool) leaves its lock files.
+    // Another program run by root (the engine's own tool) leaves its lock
+    // files: while it holds the database they are named with what to do...
     const std::string lockFolder = LockFolderFor(database);
-    ASSERT_EQ(std::system((kavlora::testing::FirebirdToolVariables(database) + "isql-fb -q -user SYSDBA '" + database +
-                           "' </dev/null >/dev/null 2>&1")
-                              .c_str()),
-              0);
+    FILE* root = popen((kavlora::testing::FirebirdToolVariables(database) + "isql-fb -q -user SYSDBA '" + database +
+                        "' >/dev/null 2>&1")
+                           .c_str(),
+                       "w");
+    ASSERT_NE(root, nullptr);
+    std::fputs("SELECT 1 FROM RDB$DATABASE;\n", root);
+    std::fflush(root);
+    ASSERT_TRUE(WaitUntilFileOwnedByFirebird(lockFolder));
     const ToolRun blocked = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"});
     EXPECT_EQ(blocked.status, 2);
     EXPECT_NE(blocked.out.find("sudo rm -r '" + lockFolder + "'"), std::string::npos) << blocked.out;
     EXPECT_EQ(blocked.out.find("adduser"), std::string::npos) << blocked.out;
+    std::fputs("QUIT;\n", root);
+    EXPECT_EQ(pclose(root), 0);
 
-    fs::remove_all(lockFolder);  // what the message asks of the administrator
+    // ...and once nobody has the database open, the user's tool clears them.
     const ToolRun replayed = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"});
     EXPECT_EQ(replayed.status, 0) << replayed.out;
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".firebird-lock.eski"), std::string::npos)
+            << "left aside though it could go";
+    const ToolRun again = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-2.html", "saved-2.html"});
+    EXPECT_EQ(again.status, 0) << again.out;
 }
 
 // A folder open to all but of root's group: the first user's lock folder
@@ -195,6 +229,27 @@ TEST_F(UserFolderTest, AFolderWithoutASharedGroupAsksForOneNeverForRootOrAPrivat
     EXPECT_EQ(second.status, 2);
     EXPECT_NE(second.out.find("sudo chgrp kavlora '" + folder.string() + "'"), std::string::npos) << second.out;
     EXPECT_EQ(second.out.find("adduser"), std::string::npos) << second.out;
+}
+
+// A folder others may write, of the user's own group: the lock folder
+// could not be shared, and nobody was told.
+TEST_F(UserFolderTest, AGroupWritableFolderOfTheUsersOwnGroupIsToldOnceWithoutNamingThatGroup) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "needs a second account";
+    const passwd* daemon = getpwnam("daemon");
+    ASSERT_NE(daemon, nullptr);
+    ASSERT_EQ(chown(folder.c_str(), daemon->pw_uid, daemon->pw_gid), 0);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read |
+                                fs::perms::others_exec);
+    fs::permissions(home.path(), fs::perms::all);
+    fs::permissions(home.path() / "Masaüstü", fs::perms::all);
+    const ToolRun created = AsUser(home.path(), KAVLORA_CREATEDB, {database}, kavlora::testing::kLocaleCases[0], "daemon");
+    ASSERT_EQ(created.status, 0) << created.out;
+    EXPECT_NE(created.out.find("sudo chgrp kavlora '" + folder.string() + "'"), std::string::npos) << created.out;
+    EXPECT_EQ(created.out.find("daemon"), std::string::npos) << created.out;
+    const ToolRun replayed = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"},
+                                    kavlora::testing::kLocaleCases[0], "daemon");
+    EXPECT_EQ(replayed.status, 0) << replayed.out;
+    EXPECT_EQ(replayed.out.find("Uyarı"), std::string::npos) << replayed.out;
 }
 
 }  // namespace
