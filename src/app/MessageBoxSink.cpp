@@ -18,7 +18,17 @@ QMessageBox::StandardButton ButtonOf(MessageResult result) {
     switch (result) {
         case MessageResult::Yes: return QMessageBox::Yes;
         case MessageResult::No: return QMessageBox::No;
+        case MessageResult::Cancel: return QMessageBox::Cancel;
         case MessageResult::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageButtons::Ok: break;
     }
     return QMessageBox::Ok;
 }
@@ -26,12 +36,11 @@ QMessageBox::StandardButton ButtonOf(MessageResult result) {
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRequest& request) {
-    const bool question = request.buttons == MessageButtons::YesNo;
-    auto box = std::make_unique<QMessageBox>(
-        IconOf(request.icon), ToQString(request.caption), ToQString(LineFeeds(request.text)),
-        question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    auto box = std::make_unique<QMessageBox>(IconOf(request.icon), ToQString(request.caption),
+                                             ToQString(LineFeeds(request.text)), ButtonsOf(request.buttons));
     box->setTextFormat(Qt::PlainText);
-    box->setDefaultButton(ButtonOf(question ? request.defaultButton : MessageResult::Ok));
+    box->setDefaultButton(
+        ButtonOf(request.buttons == MessageButtons::Ok ? MessageResult::Ok : request.defaultButton));
     return box;
 }
 
@@ -40,9 +49,11 @@ MessageResult AnswerOf(const QMessageBox& box) {
         case QMessageBox::Yes: return MessageResult::Yes;
         case QMessageBox::No: return MessageResult::No;
         case QMessageBox::Ok: return MessageResult::Ok;
+        case QMessageBox::Cancel: return MessageResult::Cancel;
         default:
             // No button at all: the program ended while the box waited.
-            return box.button(QMessageBox::No) ? MessageResult::No : MessageResult::Ok;
+            if (box.button(QMessageBox::No)) return MessageResult::No;
+            return box.button(QMessageBox::Cancel) ? MessageResult::Cancel : MessageResult::Ok;
     }
 }
 

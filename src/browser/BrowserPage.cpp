@@ -2,13 +2,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QInputDialog>
 #include <QStandardPaths>
+#include <QUuid>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineView>
 
 #include "Conversions.h"
 #include "Messages.h"
+#include "QtText.h"
 
 namespace kavlora {
 namespace {
@@ -22,6 +28,14 @@ bool ConfirmFormResend() {
            "Form yeniden gönderilsin mi?"),
         MessageIcon::Question, MessageButtons::YesNo, MessageResult::No};
     return ShowMessageBox(question) == MessageResult::Yes;
+}
+
+/// A box of the page's own, as the program's boxes look: its title, the
+/// page's text, Turkish buttons.
+MessageRequest PageBox(const QString& text, MessageButtons buttons) {
+    return {ProgramTitle(), FromQString(text),
+            buttons == MessageButtons::Ok ? MessageIcon::None : MessageIcon::Question, buttons,
+            MessageResult::Ok};
 }
 
 }  // namespace
@@ -45,8 +59,24 @@ QWebEngineProfile* ProgramProfile() {
 }
 
 BrowserPage::BrowserPage(std::function<QWebEnginePage*()> newWindow, QObject* parent)
-    : QWebEnginePage(ProgramProfile(), parent), newWindow_(std::move(newWindow)) {
-    connect(this, &QWebEnginePage::loadFinished, this, &BrowserPage::NoteHistory);
+    : QWebEnginePage(ProgramProfile(), parent),
+      newWindow_(std::move(newWindow)),
+      readyMarker_(QStringLiteral("kavlora-document-ready-") + QUuid::createUuid().toString(QUuid::Id128)) {
+    // In a world of its own, where the page's scripts cannot see the marker
+    // nor replace the console.
+    QWebEngineScript ready;
+    ready.setName(QStringLiteral("kavlora-document-ready"));
+    ready.setInjectionPoint(QWebEngineScript::DocumentReady);
+    ready.setWorldId(QWebEngineScript::ApplicationWorld);
+    ready.setRunsOnSubFrames(false);
+    ready.setSourceCode(QStringLiteral("console.log('%1');").arg(readyMarker_));
+    scripts().insert(ready);
+    connect(this, &QWebEnginePage::loadFinished, this, [this] {
+        navigationUnderWay_ = false;
+        NoteHistory();
+    });
+    // A link within the page makes an entry without a load.
+    connect(this, &QWebEnginePage::urlChanged, this, &BrowserPage::NoteHistory);
 }
 
 bool BrowserPage::ShowsFormAnswer() const { return formHistory_.OpenedByForm(history()->currentItemIndex()); }
@@ -63,20 +93,60 @@ void BrowserPage::NoteHistory() {
     formHistory_.Update(entries, history()->currentItemIndex());
 }
 
+bool BrowserPage::IsScriptReload(const QUrl& url, NavigationType type) const {
+    return type == NavigationTypeRedirect && !navigationUnderWay_ && ShowsFormAnswer() &&
+           url.adjusted(QUrl::RemoveFragment) == this->url().adjusted(QUrl::RemoveFragment);
+}
+
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    // The engine reports a script's reload as a redirect to the address shown;
-    // on a page that a form opened it would send the form again.
-    if (isMainFrame && type == NavigationTypeRedirect && ShowsFormAnswer() &&
-        url.adjusted(QUrl::RemoveFragment) == this->url().adjusted(QUrl::RemoveFragment)) {
+    // On a page that a form opened a script's reload would send the form again.
+    if (isMainFrame && IsScriptReload(url, type)) {
         // Asked once the engine's call has returned.
         QMetaObject::invokeMethod(this, [this] { triggerAction(Reload); }, Qt::QueuedConnection);
         return false;
     }
-    if (isMainFrame) formHistory_.NavigationRequested(type);
+    if (isMainFrame) {
+        formHistory_.NavigationRequested(type);
+        emit LeavingDocument();
+        navigationUnderWay_ = true;
+    }
     emit BeforeNavigate2(url);
     return true;
 }
 
 QWebEnginePage* BrowserPage::createWindow(WebWindowType) { return newWindow_(); }
+
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                           const QString& source) {
+    if (message != readyMarker_) return QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+    navigationUnderWay_ = false;
+    emit DocumentReady();
+}
+
+template <class Box>
+auto BrowserPage::WithDialog(Box box) {
+    ++dialogsOpen_;
+    struct Closed {
+        int& open;
+        ~Closed() { --open; }
+    } closed{dialogsOpen_};
+    return box();
+}
+
+void BrowserPage::javaScriptAlert(const QUrl&, const QString& text) {
+    WithDialog([&] { return ShowMessageBox(PageBox(text, MessageButtons::Ok)); });
+}
+
+bool BrowserPage::javaScriptConfirm(const QUrl&, const QString& text) {
+    return WithDialog([&] { return ShowMessageBox(PageBox(text, MessageButtons::OkCancel)); }) == MessageResult::Ok;
+}
+
+bool BrowserPage::javaScriptPrompt(const QUrl&, const QString& text, const QString& value, QString* result) {
+    return WithDialog([&] {
+        bool ok = false;
+        *result = QInputDialog::getText(QWebEngineView::forPage(this), ToQString(ProgramTitle()), text, QLineEdit::Normal, value, &ok);
+        return ok;
+    });
+}
 
 }  // namespace kavlora

@@ -21,9 +21,10 @@ QString UserDataFolder();
 QWebEngineProfile* ProgramProfile();
 
 /// The page of every browser control of the program. It reports each
-/// navigation, of the page or of one of its frames, before it starts, asks
-/// its window for the page of every new window a script opens, and asks the
-/// user before a reload sends a form again.
+/// navigation, of the page or of one of its frames, before it starts, and
+/// when a main document is in place; asks its window for the page of every
+/// new window a script opens; asks the user before a reload sends a form
+/// again; and shows the page's JavaScript boxes as the program's own.
 class BrowserPage : public QWebEnginePage {
     Q_OBJECT
 
@@ -41,19 +42,46 @@ public:
     /// script's reload of such a page asks the same question.
     void triggerAction(WebAction action, bool checked = false) override;
 
+    /// Whether one of the page's JavaScript boxes is open: the page's
+    /// renderer waits for it and answers nothing else meanwhile.
+    bool ShowsDialog() const { return dialogsOpen_ > 0; }
+
 signals:
     /// A navigation is about to start (it is never cancelled).
     void BeforeNavigate2(const QUrl& url);
+    /// A new navigation of the main frame is about to start: the document
+    /// shown is still there and is about to be replaced.
+    void LeavingDocument();
+    /// A new main document has been parsed (its images may still be loading).
+    void DocumentReady();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override;
+    void javaScriptAlert(const QUrl& origin, const QString& text) override;
+    bool javaScriptConfirm(const QUrl& origin, const QString& text) override;
+    bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& value, QString* result) override;
 
 private:
     void NoteHistory();
+    /// Whether a main-frame navigation is a script's own reload of the page
+    /// shown: the engine reports it as a redirect to the same address, as it
+    /// reports a server's redirect, which only comes while a navigation of
+    /// its own is under way.
+    bool IsScriptReload(const QUrl& url, NavigationType type) const;
+    /// Runs one of the page's boxes, counted in ShowsDialog().
+    template <class Box>
+    auto WithDialog(Box box);
 
     std::function<QWebEnginePage*()> newWindow_;
     FormHistory formHistory_;
+    /// The marker the document-ready script writes to the console.
+    QString readyMarker_;
+    /// A main-frame navigation was accepted and its document is not in place yet.
+    bool navigationUnderWay_ = false;
+    int dialogsOpen_ = 0;
 };
 
 }  // namespace kavlora

@@ -8,6 +8,7 @@ namespace kavlora {
 struct CompletionQueue::State {
     struct Entry {
         bool answered = false;
+        bool givenUp = false;
         PageHtml html;
     };
 
@@ -16,13 +17,33 @@ struct CompletionQueue::State {
     std::uint64_t firstNumber = 0;  ///< the number of entries.front()
     bool handling = false;
     bool closed = false;
+    /// The last completion handed on was given up, and its text may still come.
+    bool lastGivenUp = false;
 
-    void answer(std::uint64_t number, PageHtml html) {
-        if (closed || number < firstNumber) return;
+    void answer(std::uint64_t number, PageHtml html, bool giveUp) {
+        if (closed) return;
+        if (number < firstNumber) return answerLate(number, std::move(html));
         Entry& entry = entries[number - firstNumber];
-        if (entry.answered) return;
+        if (entry.answered) {
+            // The text of a completion given up but not yet handed on.
+            if (entry.givenUp && !giveUp && html) {
+                entry.givenUp = false;
+                entry.html = std::move(html);
+            }
+            return;
+        }
         entry.answered = true;
+        entry.givenUp = giveUp;
         entry.html = std::move(html);
+        handOn();
+    }
+
+    void answerLate(std::uint64_t number, PageHtml html) {
+        if (!html || handling || !lastGivenUp || number + 1 != firstNumber) return;
+        lastGivenUp = false;
+        handling = true;
+        handler(html);
+        handling = false;
         handOn();
     }
 
@@ -42,6 +63,7 @@ struct CompletionQueue::State {
         handling = true;
         while (!closed && !entries.empty() && entries.front().answered) {
             const PageHtml html = std::move(entries.front().html);
+            lastGivenUp = entries.front().givenUp;
             entries.pop_front();
             ++firstNumber;
             handler(html);
@@ -57,13 +79,19 @@ CompletionQueue::CompletionQueue(std::function<void(const PageHtml&)> handler)
 
 CompletionQueue::~CompletionQueue() { close(); }
 
+void CompletionQueue::Answer::operator()(PageHtml html) const {
+    // Kept alive while the handler runs, even if the queue goes meanwhile.
+    if (const auto state = state_.lock()) state->answer(number_, std::move(html), false);
+}
+
+void CompletionQueue::Answer::giveUp() const {
+    if (const auto state = state_.lock()) state->answer(number_, std::nullopt, true);
+}
+
 CompletionQueue::Answer CompletionQueue::add() {
     const std::uint64_t number = state_->firstNumber + state_->entries.size();
     state_->entries.emplace_back();
-    return [weak = std::weak_ptr<State>(state_), number](PageHtml html) {
-        // Kept alive while the handler runs, even if the queue goes meanwhile.
-        if (const auto state = weak.lock()) state->answer(number, std::move(html));
-    };
+    return Answer(state_, number);
 }
 
 void CompletionQueue::answerRemaining(const PageHtml& html) {
@@ -76,6 +104,7 @@ std::size_t CompletionQueue::pending() const { return state_->entries.size(); }
 
 void CompletionQueue::close() {
     state_->closed = true;
+    state_->lastGivenUp = false;
     state_->entries.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,7 +15,25 @@ class CompletionQueue {
 public:
     /// The page's HTML in UTF-8, or nothing when it could not be read.
     using PageHtml = std::optional<std::string>;
-    using Answer = std::function<void(PageHtml)>;
+    struct State;
+
+    /// Answers one completion. Only the first answer counts, with one
+    /// exception: a text that comes after giveUp() is still handed on when
+    /// no later completion has been handed on meanwhile.
+    class Answer {
+    public:
+        Answer() = default;
+        void operator()(PageHtml html) const;
+        /// No text came in time: the completion is handed on as unreadable,
+        /// so that the later ones are not held up.
+        void giveUp() const;
+
+    private:
+        friend class CompletionQueue;
+        Answer(std::weak_ptr<State> state, std::uint64_t number) : state_(std::move(state)), number_(number) {}
+        std::weak_ptr<State> state_;
+        std::uint64_t number_ = 0;
+    };
 
     /// `handler` gets each completion's HTML, never two at once: an answer
     /// that arrives while the handler runs (from a nested event loop) waits.
@@ -40,7 +59,6 @@ public:
     void close();
 
 private:
-    struct State;
     std::shared_ptr<State> state_;
 };
 

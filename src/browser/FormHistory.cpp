@@ -4,7 +4,13 @@
 
 namespace kavlora {
 
-void FormHistory::NavigationRequested(QWebEnginePage::NavigationType type) { requested_ = type; }
+void FormHistory::NavigationRequested(QWebEnginePage::NavigationType type) {
+    // A server's redirect of a form's answer may keep the form (307, 308),
+    // and which one it was is not told: the answer counts as the form's.
+    if (type == QWebEnginePage::NavigationTypeRedirect && requested_ == QWebEnginePage::NavigationTypeFormSubmitted)
+        return;
+    requested_ = type;
+}
 
 bool FormHistory::Continues(const QList<QUrl>& entries, int end, int shift) const {
     for (int i = 0; i < end; ++i) {
@@ -15,13 +21,21 @@ bool FormHistory::Continues(const QList<QUrl>& entries, int end, int shift) cons
 }
 
 void FormHistory::Update(const QList<QUrl>& entries, int current) {
-    const QWebEnginePage::NavigationType requested =
-        std::exchange(requested_, QWebEnginePage::NavigationTypeOther);
     const auto count = static_cast<int>(entries.size());
-    // A reload, a stopped load or one that failed before it began leaves the
-    // history as it was.
+    // A reload, a stopped load, one that failed before it began or one not
+    // in the history yet leaves the history as it was; the navigation
+    // requested stays for the entry it makes.
     if (current == current_ && count == static_cast<int>(known_.size()) && Continues(entries, count, 0))
         return;
+    const QWebEnginePage::NavigationType requested =
+        std::exchange(requested_, QWebEnginePage::NavigationTypeOther);
+    // A link within a page that a form opened keeps the form with the new
+    // entry: its reload sends the form again.
+    const bool inPageFromForm = current_ >= 0 && static_cast<std::size_t>(current_) < known_.size() &&
+                                known_[current_].byForm && current >= 0 && current < count &&
+                                entries[current].hasFragment() &&
+                                entries[current].adjusted(QUrl::RemoveFragment) ==
+                                    known_[current_].url.adjusted(QUrl::RemoveFragment);
 
     const bool revisit = requested == QWebEnginePage::NavigationTypeBackForward ||
                          requested == QWebEnginePage::NavigationTypeReload;
@@ -34,7 +48,7 @@ void FormHistory::Update(const QList<QUrl>& entries, int current) {
     for (int i = 0; i < count; ++i) {
         const auto known = static_cast<std::size_t>(i + shift);
         if (i == current && !revisit)
-            now.push_back({entries[i], requested == QWebEnginePage::NavigationTypeFormSubmitted});
+            now.push_back({entries[i], requested == QWebEnginePage::NavigationTypeFormSubmitted || inPageFromForm});
         else if (known < known_.size() && known_[known].url == entries[i])
             now.push_back(known_[known]);
         else

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <algorithm>
 #include <stdexcept>
@@ -42,6 +43,16 @@ namespace {
 TFrmExplorer* instance = nullptr;
 
 const QString kPlacementKey = QStringLiteral("FrmExplorer/Placement");
+
+/// The journal's name for a page whose text never came.
+const QString kUnreadKind = QStringLiteral("okunamadi");
+
+/// The document shown as the engine holds it, asked in a world of our own:
+/// the engine's toHtml gives only an empty document while a load is under
+/// way, and this also works when a page is left before its last image came.
+const QString kPageTextScript = QStringLiteral(
+    "(document.doctype ? new XMLSerializer().serializeToString(document.doctype) : '') + "
+    "(document.documentElement ? document.documentElement.outerHTML : '')");
 
 QSettings UserSettings() {
     return QSettings(QSettings::UserScope, QStringLiteral("Kavlora"), QStringLiteral("Kavlora"));
@@ -197,6 +208,11 @@ void TFrmExplorer::CreateControls() {
             [this](const QUrl& url) { Guarded([&] { WebBrowser1BeforeNavigate2(url); }); });
     connect(page_, &QWebEnginePage::loadStarted, this,
             [this] { Guarded([this] { WebBrowser1DownloadBegin(); }); });
+    connect(page_, &BrowserPage::DocumentReady, this, [this] { Guarded([this] { DocumentReady(); }); });
+    connect(page_, &BrowserPage::LeavingDocument, this, [this] { Guarded([this] { LeavingDocument(); }); });
+    settleTimer_ = new QTimer(this);
+    settleTimer_->setSingleShot(true);
+    connect(settleTimer_, &QTimer::timeout, this, [this] { Guarded([this] { LeavingDocument(); }); });
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok) reopening_ = false;
         Guarded([this] { WebBrowser1DownloadComplete(); });
@@ -410,14 +426,51 @@ void TFrmExplorer::WebBrowser1DownloadBegin() {
 void TFrmExplorer::WebBrowser1DownloadComplete() {
     StopBtn->setIcon(NavigatorImages[kStop]);
     Animate1->stop();
+    settleTimer_->stop();
+    // A document taken when it was left or had settled is not taken again,
+    // unless a later one has come into its place since.
+    if (std::exchange(takenEarly_, false) && !documentUnhandled_) return;
+    TakePageText();
+}
+
+void TFrmExplorer::DocumentReady() {
+    // Reported after its load's end, it was handled there.
+    if (!page_->isLoading()) return;
+    documentUnhandled_ = true;
+    settleTimer_->start(PageSettleTime);
+}
+
+void TFrmExplorer::LeavingDocument() {
+    settleTimer_->stop();
+    if (!documentUnhandled_) return;
+    takenEarly_ = true;
+    TakePageText();
+}
+
+void TFrmExplorer::TakePageText() {
+    documentUnhandled_ = false;
     // The page text comes later; the queue keeps the completions in order.
     const CompletionQueue::Answer answer = completions_.add();
-    page_->toHtml([answer](const QString& html) {
+    page_->runJavaScript(kPageTextScript, QWebEngineScript::ApplicationWorld, [answer](const QVariant& text) {
+        const QString html = text.toString();
         answer(html.isEmpty() ? std::nullopt : std::optional(html.toStdString()));
     });
+    ArmPageTextDeadline(answer, page_->url());
+}
+
+void TFrmExplorer::ArmPageTextDeadline(const CompletionQueue::Answer& answer, const QUrl& address) {
     // The engine never answers for a renderer that ended or a frame that was
-    // replaced meanwhile; only the first answer counts.
-    QTimer::singleShot(PageTextDeadline, this, [answer] { answer(std::nullopt); });
+    // replaced meanwhile, and answers nothing while the page's own box waits.
+    QTimer::singleShot(PageTextDeadline, this, [this, answer, address] {
+        if (page_->ShowsDialog()) return ArmPageTextDeadline(answer, address);
+        answer.giveUp();
+        StatusPanel0->setText(QStringLiteral("Sayfa okunamadı: ") + address.toString());
+        KeepInJournal(QStringLiteral("<p>Sayfanın metni %1 saniyede gelmedi: %2</p>\n")
+                          .arg(PageTextDeadline.count() / 1000)
+                          .arg(address.toString().toHtmlEscaped())
+                          .toStdString(),
+                      kUnreadKind);
+    });
 }
 
 void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {

@@ -17,6 +17,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QToolBar;
+class QTimer;
 class QToolButton;
 class QWebEngineView;
 
@@ -31,10 +32,14 @@ class PagePrinter;
 /// The browser window in which the pharmacist works in the SSK pharmacy web
 /// application. It opens the application's start page by itself, keeps its
 /// own history of http addresses in the address box, and hands every page
-/// that finishes loading to page capture, one at a time in the order the
-/// loads finished. A page whose text the engine does not give within
-/// PageTextDeadline, or whose renderer ended, is handed on as unreadable, so
-/// that the pages after it are still captured. Saved, changed and deletion
+/// it showed to page capture exactly once, one at a time in the order shown:
+/// when its load finishes, or, when its last images or frames are slow, once
+/// it has been parsed for PageSettleTime or when the pharmacist leaves it,
+/// whichever comes first. A page whose text the engine does not give within
+/// PageTextDeadline (not counting the time the page's own box is open), or
+/// whose renderer ended, is handed on as unreadable, so that the pages after
+/// it are still captured; the pharmacist is told, and its text is still used
+/// if it comes before the next page is handled. Saved, changed and deletion
 /// pages, and pages a capture failed on, go into the capture journal. Closing the window destroys
 /// it, with its capture state and the pop-ups its pages opened.
 class TFrmExplorer : public QMainWindow {
@@ -68,6 +73,9 @@ public:
     PageDialogs Dialogs;
     /// How long the engine may take to give a finished page's text.
     std::chrono::milliseconds PageTextDeadline{10000};
+    /// How long a parsed page may wait for its last images and frames before
+    /// it is handled without them.
+    std::chrono::milliseconds PageSettleTime{3000};
     /// The capture journal, in UserDataFolder()/kayit-gunlugu.
     CaptureJournal Journal;
     /// Opens a folder with the desktop's handler; QDesktopServices unless
@@ -174,6 +182,17 @@ private:
     void SavePlacement();
     /// The posted first step: fills the address box and loads the start page.
     void OpenStartPage();
+    /// Asks the engine for the text of the document shown and queues it for capture.
+    void TakePageText();
+    /// Gives the text up after PageTextDeadline, counting only time without a
+    /// box of the page's open, and tells the pharmacist.
+    void ArmPageTextDeadline(const CompletionQueue::Answer& answer, const QUrl& address);
+    /// A new main document is in place: handled when its load finishes or
+    /// it has settled, whichever comes first.
+    void DocumentReady();
+    /// A navigation is about to replace the document shown: one not handled
+    /// yet is handled now, while it is still there.
+    void LeavingDocument();
     void HandleCompletedPage(const CompletionQueue::PageHtml& html);
     /// The capture's notice: noted for the journal and the status bar, then
     /// passed on to `notice`.
@@ -188,6 +207,12 @@ private:
 
     BrowserPage* page_;
     CompletionQueue completions_;
+    /// Runs PageSettleTime after a document is ready.
+    QTimer* settleTimer_;
+    /// The document shown is ready and its text has not been taken.
+    bool documentUnhandled_ = false;
+    /// The current load's document was taken before the load finished.
+    bool takenEarly_ = false;
     /// A journal that could not be written has been reported in this window.
     bool journalReported_ = false;
     /// A failed renderer was replaced and its page is loading again.

@@ -6,8 +6,8 @@
 namespace kavlora {
 
 enum class MessageIcon { None, Error, Question };
-enum class MessageButtons { Ok, YesNo };
-enum class MessageResult { Ok, Yes, No };
+enum class MessageButtons { Ok, YesNo, OkCancel };
+enum class MessageResult { Ok, Yes, No, Cancel };
 
 /// One message box. Caption and text are code page 1254; a "\r" in the text
 /// is a line break.
