@@ -66,7 +66,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
 std::optional<std::string> PageTextOf(const std::string& path) {
     const auto bytes = ReadFile(path);
     if (!bytes) return std::nullopt;
-    return kavlora::SerializePageText(kavlora::DecodeHtmlBytes(*bytes));
+    return kavlora::SerializePageText(kavlora::DecodeHtmlBytes(*bytes).utf8);
 }
 
 void WriteLine(std::ostream& out, const std::string& cp1254) {
