@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    kavlora::SerializePageText(kavlora::DecodeHtmlBytes(bytes));
+    kavlora::SerializePageText(kavlora::DecodeHtmlBytes(bytes).utf8);
     kavlora::SerializePageText(bytes);  // malformed UTF-8 straight into the parser
     return 0;
 }

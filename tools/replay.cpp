@@ -1,9 +1,13 @@
 // kavlora-replay: replays saved pages through the program's page capture, as
 // one browser window would see them complete, against a real database.
 //
-//   kavlora-replay [--kind N] [--] DATABASE PAGE...
-//   kavlora-replay --page-text PAGE
+//   kavlora-replay [--kind N] [--charset NAME] [--] DATABASE PAGE...
+//   kavlora-replay [--charset NAME] --page-text PAGE
 //
+// Pages are read as a browser reads them; one that declares no character set
+// and is not UTF-8 is read as windows-1254, the web application's code page,
+// and told on standard error. --charset stands for the character set the
+// server's header named, which a saved file has lost.
 // Capture notices go to standard output, message boxes to standard error.
 // Exit status: 0, 1 when any message box was shown, 2 for wrong arguments
 // or a database that cannot be opened.
@@ -33,19 +37,24 @@ namespace {
 constexpr int kWrongArguments = 2;
 
 const char* const kUsage =
-    "Kullanım: kavlora-replay [--kind N] [--] VERİTABANI SAYFA...\n"
-    "          kavlora-replay --page-text SAYFA\n"
+    "Kullanım: kavlora-replay [--kind N] [--charset AD] [--] VERİTABANI SAYFA...\n"
+    "          kavlora-replay [--charset AD] --page-text SAYFA\n"
     "          kavlora-replay --help | --version\n"
     "\n"
     "Kaydedilmiş web sayfalarını, bir tarayıcı penceresi onları sırayla açmış gibi\n"
     "programın reçete aktarımından geçirir ve VERİTABANI'na yazar. Kayıt\n"
     "bildirimleri standart çıktıya, ileti kutuları standart hataya yazılır.\n"
     "\n"
-    "  --kind N         pencerenin reçete türü (0: SSK, varsayılan)\n"
+    "  --kind N           pencerenin reçete türü (0: SSK, varsayılan)\n"
+    "  --charset AD       sayfaların karakter kümesi (windows-1254, ISO-8859-9,\n"
+    "                     UTF-8...); sayfaların bildirdiğinin yerine geçer\n"
     "  --page-text SAYFA  sayfanın okuyucuların gördüğü metnini yazar\n"
-    "  --help           bu yardımı gösterir\n"
-    "  --version        sürümü gösterir\n"
-    "  --               seçeneklerin sonu\n"
+    "  --help             bu yardımı gösterir\n"
+    "  --version          sürümü gösterir\n"
+    "  --                 seçeneklerin sonu\n"
+    "\n"
+    "Karakter kümesini bildirmeyen ve UTF-8 olmayan bir sayfa Windows-1254 (Türkçe)\n"
+    "olarak okunur ve standart hataya bunu söyleyen bir uyarı yazılır.\n"
     "\n"
     "Çıkış kodu: 0, bir ileti kutusu gösterildiyse 1, yanlış bağımsız değişken\n"
     "ya da açılamayan veritabanı için 2.\n";
@@ -61,20 +70,27 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return bytes.str();
 }
 
-/// The page text of a saved page file, or nothing when it cannot be read or
-/// the page has no BODY.
-std::optional<std::string> PageTextOf(const std::string& path) {
+/// The page text of a saved page file, its bytes read in `charset` (an iconv
+/// name) when given; nothing when it cannot be read or the page has no BODY.
+/// A file read as windows-1254 for want of a declared character set is told
+/// on standard error.
+std::optional<std::string> PageTextOf(const std::string& path, const std::optional<std::string>& charset) {
     const auto bytes = ReadFile(path);
     if (!bytes) return std::nullopt;
-    return kavlora::SerializePageText(kavlora::DecodeHtmlBytes(*bytes));
+    const kavlora::DecodedHtml html = kavlora::DecodeHtmlBytes(*bytes, charset);
+    if (html.readAsWindows1254) {
+        std::cerr << "Uyarı: " << path
+                  << " karakter kümesini bildirmiyor ve UTF-8 değil; Windows-1254 (Türkçe) olarak okundu.\n";
+    }
+    return kavlora::SerializePageText(html.utf8);
 }
 
 void WriteLine(std::ostream& out, const std::string& cp1254) {
     out << kavlora::Cp1254ToUtf8(kavlora::LineFeeds(cp1254)) << '\n' << std::flush;
 }
 
-int PrintPageText(const std::string& path) {
-    const auto text = PageTextOf(path);
+int PrintPageText(const std::string& path, const std::optional<std::string>& charset) {
+    const auto text = PageTextOf(path, charset);
     if (!text) {
         std::cerr << "kavlora-replay: cannot read " << path << '\n';
         return kWrongArguments;
@@ -86,22 +102,47 @@ int PrintPageText(const std::string& path) {
 
 struct Arguments {
     int kind = 0;
+    std::optional<std::string> charset;   ///< the iconv name --charset gives
+    std::optional<std::string> pageText;  ///< the page of --page-text
     std::string database;
     std::vector<std::string> pages;
 };
 
+/// The prescription kind `value` names, 0 to 255.
+std::optional<int> KindOf(const std::string& value) {
+    char* end = nullptr;
+    const long kind = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || kind < 0 || kind > 255) return std::nullopt;
+    return static_cast<int>(kind);
+}
+
+/// Takes the option `name` and its `value` into `parsed`; false when it is no
+/// option of ours or its value is wrong.
+bool TakeOption(const std::string& name, const std::string& value, Arguments& parsed) {
+    if (name == "--kind") {
+        const auto kind = KindOf(value);
+        if (kind) parsed.kind = *kind;
+        return kind.has_value();
+    }
+    if (name == "--charset") {
+        parsed.charset = kavlora::IconvCharsetName(value);
+        if (!parsed.charset) std::cerr << "kavlora-replay: bilinmeyen karakter kümesi: " << value << '\n';
+        return parsed.charset.has_value();
+    }
+    if (name != "--page-text") return false;
+    parsed.pageText = value;
+    return true;
+}
+
+/// The options, each with its value, then the database and its pages, or
+/// only the options when one is --page-text.
 std::optional<Arguments> Parse(const std::vector<std::string>& args) {
     Arguments parsed;
     std::size_t i = 0;
-    if (i < args.size() && args[i] == "--kind") {
-        if (i + 1 >= args.size()) return std::nullopt;
-        const std::string& value = args[i + 1];
-        char* end = nullptr;
-        const long kind = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end != '\0' || kind < 0 || kind > 255) return std::nullopt;
-        parsed.kind = static_cast<int>(kind);
-        i += 2;
+    for (; i + 1 < args.size() && args[i].starts_with("--") && args[i] != "--"; i += 2) {
+        if (!TakeOption(args[i], args[i + 1], parsed)) return std::nullopt;
     }
+    if (parsed.pageText) return i == args.size() ? std::optional(parsed) : std::nullopt;
     if (i < args.size() && args[i] == "--") ++i;
     if (args.size() - i < 2) return std::nullopt;
     parsed.database = args[i];
@@ -136,7 +177,7 @@ int Replay(const Arguments& args) {
                                      });
         capture.prescriptionKind = static_cast<kavlora::PrescriptionKind>(args.kind);
         for (const std::string& page : args.pages) {
-            const auto text = PageTextOf(page);
+            const auto text = PageTextOf(page, args.charset);
             if (!text) std::cerr << "kavlora-replay: cannot read " << page << " (handled as unreadable)\n";
             kavlora::Guarded([&] { capture.ProcessCompletedPage(text); });
         }
@@ -150,13 +191,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (kavlora::AnswerStandardOption(args, "kavlora-replay", kUsage)) return 0;
     int status = kWrongArguments;
-    if (args.size() == 2 && args[0] == "--page-text") {
-        status = PrintPageText(args[1]);
-    } else if (const auto parsed = Parse(args)) {
+    const auto parsed = Parse(args);
+    if (!parsed) {
+        Usage();
+    } else if (parsed->pageText) {
+        status = PrintPageText(*parsed->pageText, parsed->charset);
+    } else {
         QCoreApplication app(argc, argv);  // settings and the keychain need one
         status = Replay(*parsed);
-    } else {
-        Usage();
     }
     kavlora::ShutdownDatabaseClient();
     return status;

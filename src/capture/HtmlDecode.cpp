@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace kavlora {
@@ -98,46 +99,40 @@ std::string DeclaredCharset(const std::string& bytes) {
     return label;
 }
 
-/// The iconv name for a charset label: the browsers' mapping for the labels
-/// they share with us, otherwise the label itself when it is a plain name
-/// (no "//" suffixes reach iconv), otherwise UTF-8.
-std::string IconvName(std::string_view label) {
-    const std::string lowered = AsciiLowered(label);
-    const auto* alias = std::ranges::find(kCharsetAliases, lowered, &CharsetAlias::label);
-    if (alias != std::end(kCharsetAliases)) return alias->iconvName;
-    const bool plain = !lowered.empty() && std::ranges::all_of(lowered, [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':';
-    });
-    return plain ? lowered : "UTF-8";
-}
-
 using Decoder = std::unique_ptr<void, int (*)(iconv_t)>;
 
-/// A decoder from `charset` to UTF-8; from UTF-8 when iconv does not know `charset`.
-Decoder OpenDecoder(const std::string& charset) {
-    const auto failed = reinterpret_cast<iconv_t>(-1);
-    iconv_t decoder = iconv_open("UTF-8", charset.c_str());
-    if (decoder == failed) decoder = iconv_open("UTF-8", "UTF-8");
-    if (decoder == failed) throw std::runtime_error("iconv cannot convert to UTF-8");
+/// A decoder from `charset` to UTF-8, or nothing when iconv does not know `charset`.
+std::optional<Decoder> OpenDecoder(const std::string& charset) {
+    const iconv_t decoder = iconv_open("UTF-8", charset.c_str());
+    if (decoder == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     return Decoder(decoder, &iconv_close);
 }
 
-/// `bytes` decoded from `charset` to UTF-8; bytes that do not decode become U+FFFD.
-std::string ToUtf8(std::string_view bytes, const std::string& charset) {
-    const Decoder decoder = OpenDecoder(charset);
-    std::string out;
-    out.reserve(bytes.size());
+/// Bytes decoded to UTF-8, and whether every one of them decoded.
+struct Decoding {
+    std::string utf8;
+    bool whole = true;
+};
+
+/// `bytes` decoded from `charset` (a name iconv knows) to UTF-8; bytes that do
+/// not decode become U+FFFD.
+Decoding ToUtf8(std::string_view bytes, const std::string& charset) {
+    const auto decoder = OpenDecoder(charset);
+    if (!decoder) throw std::runtime_error("iconv cannot convert " + charset + " to UTF-8");
+    Decoding out;
+    out.utf8.reserve(bytes.size());
     char* in = const_cast<char*>(bytes.data());  // iconv's signature; it only reads the input
     std::size_t inLeft = bytes.size();
     while (inLeft > 0) {
         char chunk[4096];
         char* chunkEnd = chunk;
         std::size_t chunkLeft = sizeof chunk;
-        const std::size_t result = iconv(decoder.get(), &in, &inLeft, &chunkEnd, &chunkLeft);
-        out.append(chunk, chunkEnd);
+        const std::size_t result = iconv(decoder->get(), &in, &inLeft, &chunkEnd, &chunkLeft);
+        out.utf8.append(chunk, chunkEnd);
         if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
             // EILSEQ or EINVAL: the byte at `in` starts no character; skip it.
-            out += kReplacementCharacter;
+            out.utf8 += kReplacementCharacter;
+            out.whole = false;
             ++in;
             --inLeft;
         }
@@ -145,13 +140,34 @@ std::string ToUtf8(std::string_view bytes, const std::string& charset) {
     return out;
 }
 
+/// Undeclared bytes: UTF-8 when they are, otherwise code page 1254.
+DecodedHtml DecodeUndeclared(const std::string& bytes) {
+    Decoding utf8 = ToUtf8(bytes, "UTF-8");
+    if (utf8.whole) return {std::move(utf8.utf8)};
+    return {ToUtf8(bytes, "CP1254").utf8, true};
+}
+
 }  // namespace
 
-std::string DecodeHtmlBytes(const std::string& bytes) {
+std::optional<std::string> IconvCharsetName(std::string_view label) {
+    const std::string lowered = AsciiLowered(label);
+    const auto* alias = std::ranges::find(kCharsetAliases, lowered, &CharsetAlias::label);
+    if (alias != std::end(kCharsetAliases)) return alias->iconvName;
+    const bool plain = !lowered.empty() && std::ranges::all_of(lowered, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':';
+    });
+    if (!plain || !OpenDecoder(lowered)) return std::nullopt;
+    return lowered;
+}
+
+DecodedHtml DecodeHtmlBytes(const std::string& bytes, const std::optional<std::string>& headerCharset) {
     if (bytes.starts_with(kUtf8ByteOrderMark)) {
-        return ToUtf8(std::string_view(bytes).substr(kUtf8ByteOrderMark.size()), "UTF-8");
+        return {ToUtf8(std::string_view(bytes).substr(kUtf8ByteOrderMark.size()), "UTF-8").utf8};
     }
-    return ToUtf8(bytes, IconvName(DeclaredCharset(bytes)));
+    if (headerCharset) return {ToUtf8(bytes, *headerCharset).utf8};
+    const std::string label = DeclaredCharset(bytes);
+    if (label.empty()) return DecodeUndeclared(bytes);
+    return {ToUtf8(bytes, IconvCharsetName(label).value_or("UTF-8")).utf8};
 }
 
 }  // namespace kavlora

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kavlora {
 
@@ -16,12 +17,28 @@ namespace kavlora {
 /// the size of the page.
 std::optional<std::string> SerializePageText(const std::string& utf8Html);
 
-/// The bytes of a saved HTML file as UTF-8, decoded by the character set its
-/// first META element declares (`<meta charset=...>` or an http-equiv
-/// Content-Type with "charset="), UTF-8 when none is declared, the label is
-/// unknown, or the file starts with a UTF-8 byte order mark (which is removed).
-/// Labels of ISO-8859-9 and ISO-8859-1 decode as windows-1254 and windows-1252,
-/// as browsers do. Bytes that do not decode become U+FFFD. Never fails.
-std::string DecodeHtmlBytes(const std::string& bytes);
+/// A saved HTML file's bytes decoded to UTF-8.
+struct DecodedHtml {
+    std::string utf8;
+    /// The file declared no character set and is not UTF-8, so it was read as
+    /// windows-1254, the code page the web application serves its pages in.
+    bool readAsWindows1254 = false;
+};
+
+/// The bytes of a saved HTML file as UTF-8, decoded as a browser would:
+/// a UTF-8 byte order mark (which is removed) wins; then `headerCharset`, the
+/// iconv name (from IconvCharsetName) of the character set the server's
+/// header named, when given; then the character set the file's first META
+/// element declares (`<meta charset=...>` or an http-equiv Content-Type with
+/// "charset="), UTF-8 for a label neither browsers nor iconv know. A file that
+/// declares none is UTF-8 when its bytes are, otherwise windows-1254. Bytes
+/// that do not decode become U+FFFD. Never fails.
+DecodedHtml DecodeHtmlBytes(const std::string& bytes, const std::optional<std::string>& headerCharset = {});
+
+/// The iconv name of a character set label: labels of ISO-8859-9 and
+/// ISO-8859-1 name windows-1254 and windows-1252, as browsers read them, and
+/// a plain name iconv knows names itself. Nothing for any other label (iconv
+/// suffixes such as "//IGNORE" included).
+std::optional<std::string> IconvCharsetName(std::string_view label);
 
 }  // namespace kavlora

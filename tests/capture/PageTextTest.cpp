@@ -337,7 +337,7 @@ TEST(PageTextRobustness, RandomBytesGiveCrLfText) {
         std::mt19937 random(seed);
         std::string bytes(64 * 1024, '\0');
         for (char& byte : bytes) byte = static_cast<char>(random());
-        const std::string text = SerializePageText(DecodeHtmlBytes(bytes)).value();
+        const std::string text = SerializePageText(DecodeHtmlBytes(bytes).utf8).value();
         EXPECT_FALSE(text.empty());
         EXPECT_TRUE(LineBreaksAreCrLf(text));
         EXPECT_TRUE(LineBreaksAreCrLf(SerializePageText(bytes).value()));

@@ -69,7 +69,7 @@ private:
     static Answer answer(const httplib::Result& result) {
         if (!result) return {};
         return {result->status, result->get_header_value("Content-Type"), result->body,
-                SerializePageText(DecodeHtmlBytes(result->body)).value()};
+                SerializePageText(DecodeHtmlBytes(result->body).utf8).value()};
     }
 
     httplib::Client client_;

@@ -17,6 +17,7 @@
 #include "Database.h"
 #include "Pages.h"
 #include "TempDatabase.h"
+#include "TextCodec.h"
 
 using namespace kavlora;
 using kavlora::testing::TempDatabase;
@@ -51,6 +52,10 @@ ReplayRun Replay(const std::filesystem::path& folder, const std::vector<std::str
     return run;
 }
 
+/// The notice of saved-1.html, the first seed prescription's save.
+const std::string kSavedNotice =
+    "Reçete Kaydedildi\n\nHasta Adı : Şükrü Öztürk\nReç.Tarihi: 17.03.2008\nİşlem No  : 123456\n";
+
 class ReplayTest : public ::testing::Test {
 protected:
     TempDir pages;
@@ -64,8 +69,7 @@ TEST_F(ReplayTest, SavedAndDeletedPrescriptionsAreStoredAndAnnounced) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
-              "Reçete Kaydedildi\n\nHasta Adı : Şükrü Öztürk\nReç.Tarihi: 17.03.2008\n"
-              "İşlem No  : 123456\n"
+              kSavedNotice +
               "Reçete Silindi\n\nHasta Adı : Şükrü Öztürk\nReç.Tarihi: 17.03.2008\n"
               "İşlem No  : 1000121\n");
     Database db;
@@ -122,6 +126,117 @@ TEST_F(ReplayTest, PageTextIsWrittenBackInUtf8WithItsLineBreaks) {
     EXPECT_NE(run.out.find("<TD class=printData>Şükrü Öztürk</TD>\r\n"), std::string::npos);
     EXPECT_NE(run.out.find("RECETE KAYDEDILDI."), std::string::npos);
     EXPECT_EQ(run.out.find('\n'), run.out.find("\r\n") + 1);
+}
+
+/// The warning for a page read as windows-1254 for want of a declaration.
+std::string Windows1254Warning(const std::string& page) {
+    return "Uyarı: " + page + " karakter kümesini bildirmiyor ve UTF-8 değil; Windows-1254 (Türkçe) olarak okundu.\n";
+}
+
+/// `page` with its `<meta charset=...>` replaced by `declaration`.
+std::string Redeclared(const std::string& page, const std::string& declaration) {
+    const std::size_t start = page.find("<meta charset=");
+    const std::size_t end = page.find('>', start);
+    if (end == std::string::npos) throw std::runtime_error("the page declares no character set");
+    return page.substr(0, start) + declaration + page.substr(end + 1);
+}
+
+/// The stored drug names, in UTF-8, in the order of their lines.
+std::vector<std::string> StoredDrugNames(const TempDatabase& store) {
+    Database db;
+    db.open(store.params());
+    Transaction transaction(db);
+    transaction.start();
+    Query query(db, transaction);
+    query.setSql("SELECT STOKADI FROM RECHAR ORDER BY RECID, SIRA");
+    std::vector<std::string> names;
+    for (query.open(); !query.eof(); query.next()) names.push_back(Cp1254ToUtf8(query.asText(std::size_t{0})));
+    return names;
+}
+
+/// The first seed prescription's pages as a file saved without the server's
+/// header has them: the drug page (UTF-8 on the site) and the saved page
+/// (windows-1254 on the site) without their META declaration, in either
+/// encoding, and the saved page declaring UTF-8 wrongly.
+class RedeclaredPagesTest : public ReplayTest {
+protected:
+    void SetUp() override {
+        ReplayTest::SetUp();
+        const std::string drug = ReadAll(pages.path() / "drug-info-1.html");
+        const std::string saved = ReadAll(pages.path() / "saved-1.html");
+        Write("drug-info-utf8.html", Redeclared(drug, ""));
+        Write("drug-info-1254.html", Redeclared(Utf8ToCp1254(drug), ""));
+        Write("saved-1254.html", Redeclared(saved, ""));
+        Write("saved-declared-utf8.html", Redeclared(saved, "<meta charset=\"utf-8\">"));
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream out(pages.path() / name, std::ios::binary);
+        out << bytes;
+        ASSERT_TRUE(out.good()) << name;
+    }
+};
+
+struct CharsetCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string drugPage;
+    std::string savedPage;
+    std::vector<std::string> warnedPages;
+    bool stored;
+};
+
+void PrintTo(const CharsetCase& c, std::ostream* os) { *os << c.name; }
+std::string CharsetCaseName(const ::testing::TestParamInfo<CharsetCase>& info) { return info.param.name; }
+
+class ReplayCharsetTest : public RedeclaredPagesTest, public ::testing::WithParamInterface<CharsetCase> {};
+
+TEST_P(ReplayCharsetTest, StoresAsTheDeclaredPagesDo) {
+    const CharsetCase& c = GetParam();
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {store.name(), c.drugPage, c.savedPage});
+    const ReplayRun run = Replay(pages.path(), args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string warnings;
+    for (const std::string& page : c.warnedPages) warnings += Windows1254Warning(page);
+    EXPECT_EQ(run.err, warnings);
+    EXPECT_EQ(run.out, c.stored ? kSavedNotice : "");
+    const std::vector<std::string> drugs = {"ANTİBİYO 1000 MG 14 TABLET", "ATEŞDÜŞ 500 MG 20 TABLET"};
+    EXPECT_EQ(StoredDrugNames(store), c.stored ? drugs : std::vector<std::string>{});
+}
+
+const CharsetCase kCharsetCases[] = {
+    {"UndeclaredWindows1254IsToldForEachPage", {}, "drug-info-1254.html", "saved-1254.html",
+     {"drug-info-1254.html", "saved-1254.html"}, true},
+    {"UndeclaredUtf8IsUtf8Untold", {}, "drug-info-utf8.html", "saved-1254.html", {"saved-1254.html"}, true},
+    {"CharsetWinsOverAWrongDeclaration", {"--charset", "windows-1254"}, "drug-info-1254.html",
+     "saved-declared-utf8.html", {}, true},
+    {"Iso88599ReadsAsWindows1254", {"--kind", "0", "--charset", "ISO-8859-9"}, "drug-info-1254.html",
+     "saved-1254.html", {}, true},
+    {"CharsetWinsOverTheBytes", {"--charset", "UTF-8"}, "drug-info-1254.html", "saved-1254.html", {}, false},
+};
+INSTANTIATE_TEST_SUITE_P(Pages, ReplayCharsetTest, ::testing::ValuesIn(kCharsetCases), CharsetCaseName);
+
+TEST_F(RedeclaredPagesTest, PageTextReadsTheCharsetTheSameWay) {
+    const ReplayRun guessed = Replay(pages.path(), {"--page-text", "saved-1254.html"});
+    const ReplayRun forced =
+        Replay(pages.path(), {"--charset", "windows-1254", "--page-text", "saved-declared-utf8.html"});
+    for (const ReplayRun& run : {guessed, forced}) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("<TD class=printData>Şükrü Öztürk</TD>\r\n"), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(guessed.err, Windows1254Warning("saved-1254.html"));
+    EXPECT_EQ(forced.err, "");
+}
+
+TEST_F(ReplayTest, AnUnknownCharsetIsToldAndGivesTwo) {
+    for (const std::string name : {"x-no-such-set", "cp1254//IGNORE", ""}) {
+        const ReplayRun run = Replay(pages.path(), {"--charset", name, store.name(), "drug-info-1.html", "saved-1.html"});
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("kavlora-replay: bilinmeyen karakter kümesi: " + name + "\nKullanım: ", 0), 0u)
+            << run.err;
+    }
+    EXPECT_EQ(StoredDrugNames(store), std::vector<std::string>{});
 }
 
 // A database opened through a link once got a lock folder beside the link
