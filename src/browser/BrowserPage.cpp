@@ -125,6 +125,7 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, 
 
 template <class Box>
 auto BrowserPage::WithDialog(Box box) {
+    ++dialogsShown_;
     ++dialogsOpen_;
     struct Closed {
         int& open;

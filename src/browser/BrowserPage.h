@@ -45,6 +45,8 @@ public:
     /// Whether one of the page's JavaScript boxes is open: the page's
     /// renderer waits for it and answers nothing else meanwhile.
     bool ShowsDialog() const { return dialogsOpen_ > 0; }
+    /// How many of the page's boxes have opened so far.
+    int DialogsShown() const { return dialogsShown_; }
 
 signals:
     /// A navigation is about to start (it is never cancelled).
@@ -82,6 +84,7 @@ private:
     /// A main-frame navigation was accepted and its document is not in place yet.
     bool navigationUnderWay_ = false;
     int dialogsOpen_ = 0;
+    int dialogsShown_ = 0;
 };
 
 }  // namespace kavlora

@@ -20,9 +20,13 @@ struct CompletionQueue::State {
     /// The last completion handed on was given up, and its text may still come.
     bool lastGivenUp = false;
 
-    void answer(std::uint64_t number, PageHtml html, bool giveUp) {
-        if (closed) return;
-        if (number < firstNumber) return answerLate(number, std::move(html));
+    /// Whether this answer was the completion's first.
+    bool answer(std::uint64_t number, PageHtml html, bool giveUp) {
+        if (closed) return false;
+        if (number < firstNumber) {
+            answerLate(number, std::move(html));
+            return false;
+        }
         Entry& entry = entries[number - firstNumber];
         if (entry.answered) {
             // The text of a completion given up but not yet handed on.
@@ -30,12 +34,13 @@ struct CompletionQueue::State {
                 entry.givenUp = false;
                 entry.html = std::move(html);
             }
-            return;
+            return false;
         }
         entry.answered = true;
         entry.givenUp = giveUp;
         entry.html = std::move(html);
         handOn();
+        return true;
     }
 
     void answerLate(std::uint64_t number, PageHtml html) {
@@ -84,8 +89,9 @@ void CompletionQueue::Answer::operator()(PageHtml html) const {
     if (const auto state = state_.lock()) state->answer(number_, std::move(html), false);
 }
 
-void CompletionQueue::Answer::giveUp() const {
-    if (const auto state = state_.lock()) state->answer(number_, std::nullopt, true);
+bool CompletionQueue::Answer::giveUp() const {
+    const auto state = state_.lock();
+    return state && state->answer(number_, std::nullopt, true);
 }
 
 CompletionQueue::Answer CompletionQueue::add() {

@@ -25,8 +25,9 @@ public:
         Answer() = default;
         void operator()(PageHtml html) const;
         /// No text came in time: the completion is handed on as unreadable,
-        /// so that the later ones are not held up.
-        void giveUp() const;
+        /// so that the later ones are not held up. False when it had been
+        /// answered already (or the queue is gone): nothing was given up.
+        bool giveUp() const;
 
     private:
         friend class CompletionQueue;

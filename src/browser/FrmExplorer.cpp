@@ -461,9 +461,10 @@ void TFrmExplorer::TakePageText() {
 void TFrmExplorer::ArmPageTextDeadline(const CompletionQueue::Answer& answer, const QUrl& address) {
     // The engine never answers for a renderer that ended or a frame that was
     // replaced meanwhile, and answers nothing while the page's own box waits.
-    QTimer::singleShot(PageTextDeadline, this, [this, answer, address] {
-        if (page_->ShowsDialog()) return ArmPageTextDeadline(answer, address);
-        answer.giveUp();
+    QTimer::singleShot(PageTextDeadline, this, [this, answer, address, dialogs = page_->DialogsShown()] {
+        // The time a box was open does not count: the wait starts again.
+        if (page_->ShowsDialog() || page_->DialogsShown() != dialogs) return ArmPageTextDeadline(answer, address);
+        if (!answer.giveUp()) return;
         StatusPanel0->setText(QStringLiteral("Sayfa okunamadı: ") + address.toString());
         KeepInJournal(QStringLiteral("<p>Sayfanın metni %1 saniyede gelmedi: %2</p>\n")
                           .arg(PageTextDeadline.count() / 1000)

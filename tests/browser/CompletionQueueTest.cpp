@@ -53,6 +53,33 @@ TEST_F(CompletionQueueTest, OnlyTheFirstAnswerOfACompletionCounts) {
     EXPECT_EQ(handled, (std::vector<Html>{Page(1), Page(2)}));
 }
 
+// A text that came after its deadline was thrown away, and the page before
+// it handled again in its place.
+TEST_F(CompletionQueueTest, ATextAfterItsDeadlineIsStillUsedUntilALaterPageIsHandedOn) {
+    const auto late = queue.add();
+    EXPECT_TRUE(late.giveUp());
+    EXPECT_FALSE(late.giveUp());
+    late(Page(1));
+    EXPECT_EQ(handled, (std::vector<Html>{std::nullopt, Page(1)}));
+    late(Page(9));  // used once
+
+    // Given up while an earlier one still waits: its text replaces the gap.
+    const auto earlier = queue.add();
+    const auto waiting = queue.add();
+    EXPECT_TRUE(waiting.giveUp());
+    waiting(Page(3));
+    earlier(Page(2));
+    const auto tooLate = queue.add();
+    EXPECT_TRUE(tooLate.giveUp());
+    queue.add()(Page(5));
+    tooLate(Page(4));
+    EXPECT_EQ(handled, (std::vector<Html>{std::nullopt, Page(1), Page(2), Page(3), std::nullopt, Page(5)}));
+
+    const auto answered = queue.add();
+    answered(Page(6));
+    EXPECT_FALSE(answered.giveUp());
+}
+
 TEST_F(CompletionQueueTest, RemainingCompletionsAnsweredAsUnreadableAreHandedOnInOrder) {
     // The renderer ended: only the second page's text had come.
     const auto first = queue.add();
