@@ -4,6 +4,8 @@
 // megabytes and a page that opens windows without end. No capture after them
 // is lost and the program stays usable.
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
@@ -111,6 +113,15 @@ TEST_F(CaptureRobustnessTest, PageAnsweredWhileAnEarlierOneWaitsIsHandledAfterIt
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], startPage);  // unreadable: the page before is handled again
     EXPECT_NE(texts[1].find(second.number), std::string::npos);
+    // The pharmacist is told, and the journal keeps the page's address.
+    EXPECT_TRUE(explorer->StatusPanel0->text().startsWith(QStringLiteral("Sayfa okunamadı: ")))
+        << explorer->StatusPanel0->text().toStdString();
+    const QDir journal(explorer->Journal.folder());
+    const QStringList unread = journal.entryList({QStringLiteral("*-okunamadi.html")}, QDir::Files);
+    ASSERT_EQ(unread.size(), 1);
+    QFile kept(journal.filePath(unread[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains(QByteArray::fromStdString(demo::DrugInfoAddress(first.number))));
 
     // The second prescription is saved with the barcodes of its own drug page.
     ASSERT_TRUE(Completes([&] { Click(QStringLiteral("input[type=submit]")); }));
