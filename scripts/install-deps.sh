@@ -22,6 +22,8 @@ packages=(
   locales
   # The full-disk tests mount a small ext4 image of their own.
   e2fsprogs mount
+  # The certificate test makes a certificate for a site of its own.
+  openssl
 )
 locales=(tr_TR.UTF-8 az_AZ.UTF-8)
 

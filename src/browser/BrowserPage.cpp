@@ -1,20 +1,26 @@
 #include "BrowserPage.h"
 
+#include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QStandardPaths>
+#include <QSslCertificate>
 #include <QUuid>
+#include <QWebEngineCertificateError>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <utility>
 
 #include "Conversions.h"
 #include "Messages.h"
 #include "QtText.h"
+#include "SignInDialog.h"
 
 namespace kavlora {
 namespace {
@@ -38,7 +44,50 @@ MessageRequest PageBox(const QString& text, MessageButtons buttons) {
             MessageResult::Ok};
 }
 
+/// What is wrong with a certificate, in the pharmacist's words.
+QString CertificateProblem(const QWebEngineCertificateError& error) {
+    switch (error.type()) {
+        case QWebEngineCertificateError::CertificateAuthorityInvalid:
+            return QStringLiteral("sertifikayı bu bilgisayarın güvendiği bir sertifika yetkilisi vermemiş");
+        case QWebEngineCertificateError::CertificateCommonNameInvalid:
+            return QStringLiteral("sertifika başka bir ad için verilmiş");
+        case QWebEngineCertificateError::CertificateDateInvalid:
+            return QStringLiteral("sertifikanın süresi dolmuş ya da henüz başlamamış");
+        case QWebEngineCertificateError::CertificateRevoked:
+            return QStringLiteral("sertifika geri çekilmiş");
+        default:
+            return QStringLiteral("sertifika geçersiz (%1)").arg(error.description());
+    }
+}
+
+QString CertificatePage(const QWebEngineCertificateError& error) {
+    const QList<QSslCertificate> chain = error.certificateChain();
+    const QSslCertificate certificate = chain.isEmpty() ? QSslCertificate() : chain.first();
+    const auto escaped = [](const QString& text) { return text.toHtmlEscaped(); };
+    return QStringLiteral(
+               "<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\">"
+               "<title>Güvenli bağlantı kurulamadı</title></head><body>"
+               "<h1>Güvenli bağlantı kurulamadı</h1>"
+               "<p>%1 adresindeki site kimliğini kanıtlayamadı: %2.</p>"
+               "<p>Sertifikanın sahibi: %3<br>Sertifikayı veren: %4</p>"
+               "<p>Sayfa yüklenmedi ve bu siteye devam edilemez. Destek aldığınız firmayı arayın.</p>"
+               "</body></html>")
+        .arg(escaped(error.url().toString()), escaped(CertificateProblem(error)),
+             escaped(certificate.subjectDisplayName()), escaped(certificate.issuerDisplayName()));
+}
+
 }  // namespace
+
+template <class Box>
+auto BrowserPage::WithDialog(Box box) {
+    ++dialogsShown_;
+    ++dialogsOpen_;
+    struct Closed {
+        int& open;
+        ~Closed() { --open; }
+    } closed{dialogsOpen_};
+    return box();
+}
 
 QString UserDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
@@ -77,6 +126,44 @@ BrowserPage::BrowserPage(std::function<QWebEnginePage*()> newWindow, QObject* pa
     });
     // A link within the page makes an entry without a load.
     connect(this, &QWebEnginePage::urlChanged, this, &BrowserPage::NoteHistory);
+    connect(this, &QWebEnginePage::authenticationRequired, this, &BrowserPage::SignIn);
+    connect(this, &QWebEnginePage::certificateError, this, &BrowserPage::RefuseCertificate);
+    // Only a load that failed on it shows it: an image's certificate leaves the page be.
+    connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        const QString page = std::exchange(certificatePage_, QString());
+        if (!ok && !page.isEmpty()) setHtml(page);
+    });
+}
+
+void BrowserPage::RefuseCertificate(const QWebEngineCertificateError& error) {
+    QWebEngineCertificateError refused = error;
+    refused.rejectCertificate();
+    certificatePage_ = CertificatePage(error);
+}
+
+void BrowserPage::SignIn(const QUrl& url, QAuthenticator* authenticator) {
+
+    SignInDialog dialog(url.host(), authenticator->realm(), QWebEngineView::forPage(this));
+    if (WithDialog([&] { return dialog.exec(); }) != QDialog::Accepted) {
+        *authenticator = QAuthenticator();  // no sign-in: the site's own refusal is shown
+        return;
+    }
+    authenticator->setUser(dialog.userName->text());
+    authenticator->setPassword(dialog.password->text());
+}
+
+QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles, const QStringList&) {
+    QWidget* parent = QWebEngineView::forPage(this);
+    const QString start = oldFiles.isEmpty() ? QString() : oldFiles.first();
+    const QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
+    return WithDialog([&] {
+        if (mode == FileSelectOpenMultiple)
+            return QFileDialog::getOpenFileNames(parent, QStringLiteral("Dosya Seç"), start, QString(), nullptr,
+                                                 options);
+        const QString file =
+            QFileDialog::getOpenFileName(parent, QStringLiteral("Dosya Seç"), start, QString(), nullptr, options);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    });
 }
 
 bool BrowserPage::ShowsFormAnswer() const { return formHistory_.OpenedByForm(history()->currentItemIndex()); }
@@ -123,16 +210,6 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, 
     emit DocumentReady();
 }
 
-template <class Box>
-auto BrowserPage::WithDialog(Box box) {
-    ++dialogsShown_;
-    ++dialogsOpen_;
-    struct Closed {
-        int& open;
-        ~Closed() { --open; }
-    } closed{dialogsOpen_};
-    return box();
-}
 
 void BrowserPage::javaScriptAlert(const QUrl&, const QString& text) {
     WithDialog([&] { return ShowMessageBox(PageBox(text, MessageButtons::Ok)); });

@@ -5,6 +5,8 @@
 
 #include "FormHistory.h"
 
+class QAuthenticator;
+class QWebEngineCertificateError;
 class QWebEngineProfile;
 
 namespace kavlora {
@@ -65,9 +67,17 @@ protected:
     void javaScriptAlert(const QUrl& origin, const QString& text) override;
     bool javaScriptConfirm(const QUrl& origin, const QString& text) override;
     bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& value, QString* result) override;
+    /// Qt's own file dialog, in the program's language.
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& acceptedMimeTypes) override;
 
 private:
     void NoteHistory();
+    /// A site's certificate is refused: the page says why, instead of the
+    /// engine's page that only names the error at its end.
+    void RefuseCertificate(const QWebEngineCertificateError& error);
+    /// A site asks for its HTTP sign-in: the user's answer, or cancelled.
+    void SignIn(const QUrl& url, QAuthenticator* authenticator);
     /// Whether a main-frame navigation is a script's own reload of the page
     /// shown: the engine reports it as a redirect to the same address, as it
     /// reports a server's redirect, which only comes while a navigation of
@@ -83,6 +93,8 @@ private:
     QString readyMarker_;
     /// A main-frame navigation was accepted and its document is not in place yet.
     bool navigationUnderWay_ = false;
+    /// The page that tells of a refused certificate, shown once the engine's own has loaded.
+    QString certificatePage_;
     int dialogsOpen_ = 0;
     int dialogsShown_ = 0;
 };

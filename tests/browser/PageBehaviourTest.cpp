@@ -1,8 +1,11 @@
 // Captures through what ordinary web applications do: images that are slow
 // or never come, boxes of the page's own left open, Post/Redirect/Get,
-// links within a page and the page's own confirm, against a stand-in of the
-// web application that behaves so.
+// links within a page, the page's own confirm, an untrusted certificate and
+// an HTTP sign-in, against stand-ins of web applications that behave so.
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QTimer>
 #include <condition_variable>
 #include <mutex>
@@ -10,6 +13,8 @@
 #include "BrowserFixture.h"
 #include "LoopbackServer.h"
 #include "PrescriptionBook.h"
+#include "QtText.h"
+#include "SignInDialog.h"
 #include "SiteNames.h"
 
 namespace kavlora::testing {
@@ -266,6 +271,78 @@ TEST_F(PageBehaviourTest, APagesConfirmIsAskedInTheProgramsOwnBox) {
         EXPECT_EQ(answering.boxes[0].caption, ProgramTitle());
         EXPECT_EQ(answering.boxes[0].text, Cp("Reçete silinsin mi?"));
         EXPECT_EQ(answering.boxes[0].buttons, MessageButtons::OkCancel);
+        CloseExplorer();
+    }
+}
+
+/// The text the page shows.
+QString ShownText(QWebEnginePage* page) {
+    return Evaluate(page, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
+}
+
+// A certificate the system does not trust gave the engine's page saying the
+// site might be down or have moved, with the error's code at its end.
+TEST_F(PageBehaviourTest, ASiteWithACertificateForAnotherNameShowsATurkishPageThatSaysWhy) {
+    const TempDir keys;
+    const std::string certificate = (keys.path() / "sertifika.pem").string();
+    const std::string key = (keys.path() / "anahtar.pem").string();
+    ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=baska.example -keyout '" + key +
+                           "' -out '" + certificate + "' 2>/dev/null")
+                              .c_str()),
+              0);
+    QProcess server;
+    server.start(QStringLiteral(KAVLORA_TLS_SERVER), {QString::fromStdString(certificate), QString::fromStdString(key)});
+    ASSERT_TRUE(server.waitForStarted());
+    ASSERT_TRUE(WaitUntil([&] { return server.canReadLine() || server.state() != QProcess::Running; }));
+    const QString address = QStringLiteral("https://127.0.0.1:%1/").arg(server.readLine().trimmed());
+
+    OpenExplorer();
+    explorer->WebBrowser1->load(QUrl(address));
+    ASSERT_TRUE(WaitUntil([&] { return ShownText(Page()).contains(QStringLiteral("Güvenli bağlantı kurulamadı")); }));
+    const QString shown = ShownText(Page());
+    EXPECT_TRUE(shown.contains(address)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("baska.example"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("sertifika"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Destek aldığınız firmayı arayın"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("GIZLI SAYFA")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("ERR_CERT")));
+    server.closeWriteChannel();
+    EXPECT_TRUE(server.waitForFinished());
+}
+
+// A site's HTTP sign-in once got empty answers until the engine gave up
+// with "Bu siteye ulaşılamıyor".
+TEST_F(PageBehaviourTest, AnHttpSignInIsAskedInTheProgramsOwnBox) {
+    for (const auto& [signIn, expected] :
+         {std::pair{true, QStringLiteral("ICERIDE")}, std::pair{false, QStringLiteral("YETKISIZ")}}) {
+        // A site of its own each time: the engine remembers a sign-in per site.
+        LoopbackServer guarded;
+        guarded.server.Get("/gizli", [](const httplib::Request& req, httplib::Response& res) {
+            if (req.get_header_value("Authorization") ==
+                "Basic " + QByteArray("eczaci:parola").toBase64().toStdString())
+                return res.set_content("<p>ICERIDE</p>", "text/html");
+            res.status = 401;
+            res.set_header("WWW-Authenticate", "Basic realm=\"Eczane\"");
+            res.set_content("<p>YETKISIZ</p>", "text/html");
+        });
+        guarded.start();
+        OpenExplorer();
+        QStringList asked;
+        QTimer pharmacist;
+        QObject::connect(&pharmacist, &QTimer::timeout, [&, signIn = signIn] {
+            auto* box = explorer->findChild<SignInDialog*>();
+            if (!box || !box->isVisible()) return;
+            asked << box->windowTitle();
+            for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) asked << button->text();
+            box->userName->setText(QStringLiteral("eczaci"));
+            box->password->setText(QStringLiteral("parola"));
+            signIn ? box->accept() : box->reject();
+        });
+        pharmacist.start(20);
+        explorer->WebBrowser1->load(QUrl(guarded.Address("/gizli")));
+        EXPECT_TRUE(WaitUntil([&] { return ShownText(Page()).contains(expected); })) << ShownText(Page()).toStdString();
+        pharmacist.stop();
+        EXPECT_EQ(asked, (QStringList{ToQString(ProgramTitle()), QStringLiteral("Tamam"), QStringLiteral("İptal")}));
         CloseExplorer();
     }
 }
