@@ -44,6 +44,10 @@ MessageRequest PageBox(const QString& text, MessageButtons buttons) {
             MessageResult::Ok};
 }
 
+/// Boxes one document may open: a page that opens them in a loop would
+/// otherwise never let the pharmacist back into the window.
+constexpr int kDocumentDialogLimit = 10;
+
 /// What is wrong with a certificate, in the pharmacist's words.
 QString CertificateProblem(const QWebEngineCertificateError& error) {
     switch (error.type()) {
@@ -78,8 +82,12 @@ QString CertificatePage(const QWebEngineCertificateError& error) {
 
 }  // namespace
 
-template <class Box>
-auto BrowserPage::WithDialog(Box box) {
+template <class Box, class Result>
+Result BrowserPage::WithDialog(Box box, Result refused) {
+    if (++documentDialogs_ > kDocumentDialogLimit) {
+        if (documentDialogs_ == kDocumentDialogLimit + 1) emit DialogsStopped();
+        return refused;
+    }
     ++dialogsShown_;
     ++dialogsOpen_;
     struct Closed {
@@ -144,7 +152,7 @@ void BrowserPage::RefuseCertificate(const QWebEngineCertificateError& error) {
 void BrowserPage::SignIn(const QUrl& url, QAuthenticator* authenticator) {
 
     SignInDialog dialog(url.host(), authenticator->realm(), QWebEngineView::forPage(this));
-    if (WithDialog([&] { return dialog.exec(); }) != QDialog::Accepted) {
+    if (WithDialog([&] { return dialog.exec(); }, int{QDialog::Rejected}) != QDialog::Accepted) {
         *authenticator = QAuthenticator();  // no sign-in: the site's own refusal is shown
         return;
     }
@@ -163,7 +171,7 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& 
         const QString file =
             QFileDialog::getOpenFileName(parent, QStringLiteral("Dosya Seç"), start, QString(), nullptr, options);
         return file.isEmpty() ? QStringList() : QStringList{file};
-    });
+    }, QStringList());
 }
 
 bool BrowserPage::ShowsFormAnswer() const { return formHistory_.OpenedByForm(history()->currentItemIndex()); }
@@ -196,6 +204,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
         formHistory_.NavigationRequested(type);
         emit LeavingDocument();
         navigationUnderWay_ = true;
+        documentDialogs_ = 0;
     }
     emit BeforeNavigate2(url);
     return true;
@@ -212,11 +221,12 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, 
 
 
 void BrowserPage::javaScriptAlert(const QUrl&, const QString& text) {
-    WithDialog([&] { return ShowMessageBox(PageBox(text, MessageButtons::Ok)); });
+    WithDialog([&] { return ShowMessageBox(PageBox(text, MessageButtons::Ok)); }, MessageResult::Ok);
 }
 
 bool BrowserPage::javaScriptConfirm(const QUrl&, const QString& text) {
-    return WithDialog([&] { return ShowMessageBox(PageBox(text, MessageButtons::OkCancel)); }) == MessageResult::Ok;
+    return WithDialog([&] { return ShowMessageBox(PageBox(text, MessageButtons::OkCancel)); },
+                      MessageResult::Cancel) == MessageResult::Ok;
 }
 
 bool BrowserPage::javaScriptPrompt(const QUrl&, const QString& text, const QString& value, QString* result) {
@@ -224,7 +234,7 @@ bool BrowserPage::javaScriptPrompt(const QUrl&, const QString& text, const QStri
         bool ok = false;
         *result = QInputDialog::getText(QWebEngineView::forPage(this), ToQString(ProgramTitle()), text, QLineEdit::Normal, value, &ok);
         return ok;
-    });
+    }, false);
 }
 
 }  // namespace kavlora

@@ -58,6 +58,9 @@ signals:
     void LeavingDocument();
     /// A new main document has been parsed (its images may still be loading).
     void DocumentReady();
+    /// The document opened more boxes than a page may: the rest are
+    /// answered as "İptal" without being shown.
+    void DialogsStopped();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -83,9 +86,10 @@ private:
     /// reports a server's redirect, which only comes while a navigation of
     /// its own is under way.
     bool IsScriptReload(const QUrl& url, NavigationType type) const;
-    /// Runs one of the page's boxes, counted in ShowsDialog().
-    template <class Box>
-    auto WithDialog(Box box);
+    /// Runs one of the page's boxes, counted in ShowsDialog(); a document
+    /// past its share of boxes gets `refused` instead.
+    template <class Box, class Result>
+    Result WithDialog(Box box, Result refused);
 
     std::function<QWebEnginePage*()> newWindow_;
     FormHistory formHistory_;
@@ -97,6 +101,8 @@ private:
     QString certificatePage_;
     int dialogsOpen_ = 0;
     int dialogsShown_ = 0;
+    /// Boxes the document shown has opened.
+    int documentDialogs_ = 0;
 };
 
 }  // namespace kavlora

@@ -210,6 +210,9 @@ void TFrmExplorer::CreateControls() {
             [this] { Guarded([this] { WebBrowser1DownloadBegin(); }); });
     connect(page_, &BrowserPage::DocumentReady, this, [this] { Guarded([this] { DocumentReady(); }); });
     connect(page_, &BrowserPage::LeavingDocument, this, [this] { Guarded([this] { LeavingDocument(); }); });
+    connect(page_, &BrowserPage::DialogsStopped, this, [this] {
+        StatusPanel0->setText(QStringLiteral("Sayfa art arda kutu açıyor; sayfanın kutuları artık gösterilmiyor."));
+    });
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
     connect(settleTimer_, &QTimer::timeout, this, [this] { Guarded([this] { LeavingDocument(); }); });

@@ -275,6 +275,20 @@ TEST_F(PageBehaviourTest, APagesConfirmIsAskedInTheProgramsOwnBox) {
     }
 }
 
+// A page that opens boxes without end once kept the pharmacist out of the window.
+TEST_F(PageBehaviourTest, APageOpeningBoxesInALoopIsStoppedAndTheWindowTold) {
+    OpenExplorer();
+    const MessageRecorder answering;
+    Evaluate(Page(), QStringLiteral("for (var i = 0; i < 100; ++i) alert(i); document.title = 'bitti'"));
+    EXPECT_EQ(Page()->title(), QStringLiteral("bitti"));
+    EXPECT_EQ(answering.boxes.size(), 10u);
+    EXPECT_TRUE(explorer->StatusPanel0->text().contains(QStringLiteral("kutu")));
+    // The next page has its boxes again.
+    ASSERT_TRUE(Completes([&] { explorer->WebBrowser1->load(behaving.DrugPage(SeedPrescriptions()[0])); }));
+    Evaluate(Page(), QStringLiteral("alert('yeni sayfa')"));
+    EXPECT_EQ(answering.boxes.size(), 11u);
+}
+
 /// The text the page shows.
 QString ShownText(QWebEnginePage* page) {
     return Evaluate(page, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
