@@ -1,16 +1,21 @@
 #include "CaptureJournal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 
+#include "FileErrors.h"
 #include "QtText.h"
 
 namespace kavlora {
 namespace {
 
-constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
-constexpr QFile::Permissions kOwnerFolder = kOwnerFile | QFile::ExeOwner;
+namespace fs = std::filesystem;
 
 /// The journal's own files: their names begin with the date.
 const QString kPattern = QStringLiteral("[0-9]*-*.html");
@@ -19,11 +24,25 @@ const QString kPattern = QStringLiteral("[0-9]*-*.html");
 /// character set, which the text no longer has.
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
-[[noreturn]] void Fail(const QString& what, const QString& path, const QString& reason = QString()) {
-    QString text = what + QStringLiteral(":\r") + path;
-    if (!reason.isEmpty()) text += QStringLiteral("\r") + reason;
+/// `what` failed on `path` with the system's `error`.
+[[noreturn]] void Fail(const QString& what, const QString& path, int error) {
+    const QString text = what + QStringLiteral(":\r") + path + QStringLiteral("\r") + FileErrorText(error);
     throw std::runtime_error(
         FromQString(text + QStringLiteral("\rReçeteler yine kaydedilir; sayfalar günlüğe yazılamıyor.")));
+}
+
+/// Writes all of `data`; the system's error number when it cannot, else 0.
+int WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -44,33 +63,32 @@ QString JournalKind(PageKind kind) {
 CaptureJournal::CaptureJournal(QString folder) : folder_(std::move(folder)) {}
 
 void CaptureJournal::Prepare() const {
+    const fs::path folder(QFile::encodeName(folder_).toStdString());
+    std::error_code error;
+    fs::create_directories(folder, error);
     // Patients' data: only the user may open the folder, also one made before.
-    const bool ready = (QDir(folder_).exists() ||
-                        (QDir().mkpath(QFileInfo(folder_).path()) && QDir().mkdir(folder_, kOwnerFolder))) &&
-                       QFile::setPermissions(folder_, kOwnerFolder);
-    if (!ready) Fail(QStringLiteral("Kayıt günlüğünün klasörü hazırlanamadı"), folder_);
+    if (!error) fs::permissions(folder, fs::perms::owner_all, error);
+    if (error) Fail(QStringLiteral("Kayıt günlüğünün klasörü hazırlanamadı"), folder_, error.value());
 }
 
 void CaptureJournal::Keep(const std::string& html, const QString& kind, const QDateTime& when) const {
     Prepare();
     const QString stem = QDir(folder_).filePath(when.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz-")) + kind);
-    QFile file;
-    for (int n = 1;; ++n) {
+    QString name;
+    int fd = -1;
+    for (int n = 1; fd < 0; ++n) {
         // Two pages within one millisecond: the second gets a number.
-        file.setFileName(stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".html"));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerFile)) break;
-        if (!file.exists())
-            Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), file.fileName(), file.errorString());
+        name = stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".html");
+        fd = open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), name, errno);
     }
-    const auto size = static_cast<qint64>(html.size());
-    const bool written =
-        file.write(kUtf8Mark) == kUtf8Mark.size() && file.write(html.data(), size) == size && file.flush();
-    if (!written) {
-        const QString reason = file.errorString();
-        file.remove();
-        Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), file.fileName(), reason);
+    int error = WriteAll(fd, kUtf8Mark.constData(), static_cast<std::size_t>(kUtf8Mark.size()));
+    if (!error) error = WriteAll(fd, html.data(), html.size());
+    if (close(fd) != 0 && !error) error = errno;
+    if (error) {
+        unlink(QFile::encodeName(name).constData());
+        Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), name, error);
     }
-    file.close();
     DropOldest();
 }
 

@@ -29,13 +29,16 @@ public:
     const QString& folder() const { return folder_; }
 
     /// Makes the folder (owner only) when it is missing. Throws
-    /// std::runtime_error, with a text for the user, when it cannot.
+    /// std::runtime_error, with a text for the user that names the cause the
+    /// system gave (a full disk, no permission, a read-only disk), when it
+    /// cannot.
     void Prepare() const;
 
     /// Writes `html` (UTF-8, the page as the engine gave it) into a new file
     /// named by `when` and `kind`, readable by the owner only, and removes
     /// the oldest files beyond kPages. Throws std::runtime_error, with a text
-    /// for the user, when the file cannot be written.
+    /// for the user that names the cause, when the file cannot be written
+    /// (nothing of it is left then).
     void Keep(const std::string& html, const QString& kind, const QDateTime& when) const;
 
 private:

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "CaptureJournal.h"
 #include "PageText.h"
+#include "SmallDisk.h"
 #include "TempDatabase.h"
 #include "TextCodec.h"
 
@@ -105,6 +107,49 @@ TEST_F(CaptureJournalTest, ReplayReadsAPageOfTheJournalAsItIs) {
     EXPECT_EQ(replay.exitCode(), 0) << replay.readAllStandardError().toStdString();
     EXPECT_EQ(replay.readAllStandardOutput().toStdString(), Cp1254ToUtf8(SerializePageText(kPage).value()));
 }
+
+/// A disk that stops taking the journal's pages, and the cause the user is told.
+struct DiskFailure {
+    const char* name;
+    std::function<void(SmallDisk& disk, const std::string& folder)> fail;
+    const char* cause;
+};
+
+void PrintTo(const DiskFailure& failure, std::ostream* os) { *os << failure.name; }
+
+class JournalDiskFailureTest : public ::testing::TestWithParam<DiskFailure> {};
+
+TEST_P(JournalDiskFailureTest, FailureNamesItsCause) {
+    SmallDisk disk(8);
+    if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+    const std::string folder = (disk.path() / "kayit-gunlugu").string();
+    CaptureJournal journal(QString::fromStdString(folder));
+    journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen);
+    GetParam().fail(disk, folder);
+    try {
+        journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen.addSecs(1));
+        FAIL() << "no failure";
+    } catch (const std::runtime_error& error) {
+        const std::string text = Cp1254ToUtf8(error.what());
+        EXPECT_NE(text.find(folder), std::string::npos) << text;
+        EXPECT_NE(text.find(GetParam().cause), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, JournalDiskFailureTest,
+    ::testing::Values(DiskFailure{"DiskFull", [](SmallDisk& disk, const std::string&) { disk.fill(); },
+                                  "Diskte yer kalmadı."},
+                      DiskFailure{"ReadOnlyDisk",
+                                  [](SmallDisk& disk, const std::string&) { disk.makeReadOnly(); },
+                                  "Disk salt okunur"},
+                      // Not even root may change a folder marked immutable.
+                      DiskFailure{"FolderClosedToTheUser",
+                                  [](SmallDisk&, const std::string& folder) {
+                                      ASSERT_EQ(std::system(("chattr +i '" + folder + "'").c_str()), 0);
+                                  },
+                                  "Bu klasöre yazma izniniz yok."}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace kavlora::testing
