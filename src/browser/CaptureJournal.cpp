@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "FileErrors.h"
 #include "QtText.h"
@@ -17,8 +20,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The journal's own files: their names begin with the date.
-const QString kPattern = QStringLiteral("[0-9]*-*.html");
+/// The journal's own pages, "000042-20261215-143205-123-kaydedildi.html":
+/// the number of the page in the order written, then the clock's time and
+/// the kind. Pages of the journal before it numbered them have no number.
+const QRegularExpression kPageName(QStringLiteral("^(?:(\\d+)-)?\\d{8}-\\d{6}-\\d{3}-.+\\.html$"));
+
+struct Page {
+    qint64 number;  ///< 0 for a page without a number: older than all others
+    QString name;
+};
+
+/// The journal's pages in the order they were written.
+std::vector<Page> Pages(const QString& folder) {
+    std::vector<Page> pages;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        const QRegularExpressionMatch match = kPageName.match(name);
+        if (match.hasMatch()) pages.push_back({match.captured(1).toLongLong(), name});
+    }
+    std::stable_sort(pages.begin(), pages.end(),
+                     [](const Page& a, const Page& b) { return a.number < b.number; });
+    return pages;
+}
 
 /// A UTF-8 byte order mark: the page's own META may declare another
 /// character set, which the text no longer has.
@@ -73,28 +95,30 @@ void CaptureJournal::Prepare() const {
 
 void CaptureJournal::Keep(const std::string& html, const QString& kind, const QDateTime& when) const {
     Prepare();
-    const QString stem = QDir(folder_).filePath(when.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz-")) + kind);
-    QString name;
+    std::vector<Page> pages = Pages(folder_);
+    // Numbered on from the newest page, whatever the clock says: a clock set
+    // back must not make the new pages look older than the ones before.
+    Page page{pages.empty() ? 1 : pages.back().number + 1, QString()};
+    const QString named = when.toString(QStringLiteral("-yyyyMMdd-HHmmss-zzz-")) + kind + QStringLiteral(".html");
+    QString path;
     int fd = -1;
-    for (int n = 1; fd < 0; ++n) {
-        // Two pages within one millisecond: the second gets a number.
-        name = stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".html");
-        fd = open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), name, errno);
+    for (;; ++page.number) {
+        page.name = QStringLiteral("%1").arg(page.number, 6, 10, QLatin1Char('0')) + named;
+        path = QDir(folder_).filePath(page.name);
+        fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) break;
+        // A number taken meanwhile (by another window's journal) goes to the next.
+        if (errno != EEXIST) Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), path, errno);
     }
     int error = WriteAll(fd, kUtf8Mark.constData(), static_cast<std::size_t>(kUtf8Mark.size()));
     if (!error) error = WriteAll(fd, html.data(), html.size());
     if (close(fd) != 0 && !error) error = errno;
     if (error) {
-        unlink(QFile::encodeName(name).constData());
-        Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), name, error);
+        unlink(QFile::encodeName(path).constData());
+        Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), path, error);
     }
-    DropOldest();
-}
-
-void CaptureJournal::DropOldest() const {
-    const QStringList names = QDir(folder_).entryList({kPattern}, QDir::Files, QDir::Name);
-    for (qsizetype i = 0; i < names.size() - kPages; ++i) QFile::remove(QDir(folder_).filePath(names[i]));
+    pages.push_back(page);
+    for (std::size_t i = 0; i + kPages < pages.size(); ++i) QFile::remove(QDir(folder_).filePath(pages[i].name));
 }
 
 }  // namespace kavlora
