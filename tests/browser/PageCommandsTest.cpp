@@ -4,11 +4,14 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <atomic>
 
 #include "BrowserFixture.h"
 #include "DemoData.h"
 #include "FindBar.h"
+#include "LoopbackServer.h"
 #include "PagePrinter.h"
 #include "Pages.h"
 #include "TempDatabase.h"
@@ -126,21 +129,40 @@ TEST_F(PageCommandsTest, SaveAsWritesThePageToTheChosenFile) {
     EXPECT_TRUE(ReadAll(file).contains(QStringLiteral("REÇETE İLAÇ BİLGİLERİ")));
 }
 
-TEST_F(PageCommandsTest, ViewSourceShowsThePagesHtmlInAWindowOfTheBrowserWindow) {
-    OpenDrugPage();
+TEST_F(PageCommandsTest, ViewSourceShowsThePageOnScreenInAWindowOfTheBrowserWindowSendingNothing) {
+    LoopbackServer forms;
+    // The engine asks for the site's icon by itself, whenever it likes.
+    std::atomic<int> answerRequests = 0;
+    forms.server.set_logger([&](const httplib::Request& req, const httplib::Response&) {
+        if (req.path == "/cevap") ++answerRequests;
+    });
+    forms.server.Get("/form", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><form method=\"post\" action=\"/cevap\"><input name=\"no\" value=\"1\">"
+                        "<input type=\"submit\"></form></body></html>",
+                        "text/html; charset=utf-8");
+    });
+    forms.server.Post("/cevap", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><h2 class=\"baslik\">REÇETE KAYDEDİLDİ</h2></body></html>",
+                        "text/html; charset=utf-8");
+    });
+    forms.server.Get("/cevap", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><h2>YENİ BİR İSTEK</h2></body></html>", "text/html; charset=utf-8");
+    });
+    forms.start();
+    OpenExplorer();
+    ASSERT_TRUE(Completes([&] { explorer->WebBrowser1->load(QUrl(forms.Address("/form"))); }));
+    ASSERT_TRUE(Completes([&] { Click(QStringLiteral("input[type=submit]")); }));
+
     explorer->ViewSourceItem->trigger();
-    auto* source = explorer->findChild<QWebEngineView*>(QStringLiteral("SourceView"));
+    auto* source = explorer->findChild<QPlainTextEdit*>(QStringLiteral("SourceView"));
     ASSERT_NE(source, nullptr);
     EXPECT_TRUE(source->isWindow());
     EXPECT_TRUE(source->isVisible());
-    const QString markup = QStringLiteral("<h2 class=\"baslik\">REÇETE İLAÇ BİLGİLERİ</h2>");
     EXPECT_TRUE(WaitUntil([&] {
-        auto text = std::make_shared<QString>();
-        source->page()->toPlainText([text](const QString& plain) { *text = plain; });
-        WaitUntil([&] { return !text->isEmpty(); }, 2000);
-        return text->contains(markup);
-    }));
-    QPointer<QWebEngineView> gone(source);
+        return source->toPlainText().contains(QStringLiteral("<h2 class=\"baslik\">REÇETE KAYDEDİLDİ</h2>"));
+    })) << source->toPlainText().toStdString();
+    EXPECT_EQ(answerRequests, 1);
+    QPointer<QPlainTextEdit> gone(source);
     CloseExplorer();
     EXPECT_TRUE(gone.isNull());
 }
