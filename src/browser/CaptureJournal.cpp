@@ -107,7 +107,8 @@ void CaptureJournal::Keep(const std::string& html, const QString& kind, const QD
         path = QDir(folder_).filePath(page.name);
         fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) break;
-        // A number taken meanwhile (by another window's journal) goes to the next.
+        // The same name written meanwhile (another window's page of the same
+        // kind in the same millisecond): the next number.
         if (errno != EEXIST) Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), path, errno);
     }
     int error = WriteAll(fd, kUtf8Mark.constData(), static_cast<std::size_t>(kUtf8Mark.size()));
