@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake make pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qtkeychain-qt6-dev qt6-translations-l10n
+  qt6-base-dev qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev qtkeychain-qt6-dev qt6-translations-l10n
   firebird3.0-server firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libgumbo-dev libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -24,6 +24,8 @@ packages=(
   e2fsprogs mount
   # The certificate test makes a certificate for a site of its own.
   openssl
+  # The print tests draw the printed PDF with pdftoppm.
+  poppler-utils
 )
 locales=(tr_TR.UTF-8 az_AZ.UTF-8)
 

@@ -1,29 +1,70 @@
 #include "CaptureJournal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <stdexcept>
+#include <vector>
 
+#include "FileErrors.h"
 #include "QtText.h"
 
 namespace kavlora {
 namespace {
 
-constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
-constexpr QFile::Permissions kOwnerFolder = kOwnerFile | QFile::ExeOwner;
+namespace fs = std::filesystem;
 
-/// The journal's own files: their names begin with the date.
-const QString kPattern = QStringLiteral("[0-9]*-*.html");
+/// The journal's own pages, "000042-20261215-143205-123-kaydedildi.html":
+/// the number of the page in the order written, then the clock's time and
+/// the kind. Pages of the journal before it numbered them have no number.
+const QRegularExpression kPageName(QStringLiteral("^(?:(\\d+)-)?\\d{8}-\\d{6}-\\d{3}-.+\\.html$"));
+
+struct Page {
+    qint64 number;  ///< 0 for a page without a number: older than all others
+    QString name;
+};
+
+/// The journal's pages in the order they were written.
+std::vector<Page> Pages(const QString& folder) {
+    std::vector<Page> pages;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        const QRegularExpressionMatch match = kPageName.match(name);
+        if (match.hasMatch()) pages.push_back({match.captured(1).toLongLong(), name});
+    }
+    std::stable_sort(pages.begin(), pages.end(),
+                     [](const Page& a, const Page& b) { return a.number < b.number; });
+    return pages;
+}
 
 /// A UTF-8 byte order mark: the page's own META may declare another
 /// character set, which the text no longer has.
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
-[[noreturn]] void Fail(const QString& what, const QString& path, const QString& reason = QString()) {
-    QString text = what + QStringLiteral(":\r") + path;
-    if (!reason.isEmpty()) text += QStringLiteral("\r") + reason;
+/// `what` failed on `path` with the system's `error`.
+[[noreturn]] void Fail(const QString& what, const QString& path, int error) {
+    const QString text = what + QStringLiteral(":\r") + path + QStringLiteral("\r") + FileErrorText(error);
     throw std::runtime_error(
         FromQString(text + QStringLiteral("\rReçeteler yine kaydedilir; sayfalar günlüğe yazılamıyor.")));
+}
+
+/// Writes all of `data`; the system's error number when it cannot, else 0.
+int WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -44,39 +85,41 @@ QString JournalKind(PageKind kind) {
 CaptureJournal::CaptureJournal(QString folder) : folder_(std::move(folder)) {}
 
 void CaptureJournal::Prepare() const {
+    const fs::path folder(QFile::encodeName(folder_).toStdString());
+    std::error_code error;
+    fs::create_directories(folder, error);
     // Patients' data: only the user may open the folder, also one made before.
-    const bool ready = (QDir(folder_).exists() ||
-                        (QDir().mkpath(QFileInfo(folder_).path()) && QDir().mkdir(folder_, kOwnerFolder))) &&
-                       QFile::setPermissions(folder_, kOwnerFolder);
-    if (!ready) Fail(QStringLiteral("Kayıt günlüğünün klasörü hazırlanamadı"), folder_);
+    if (!error) fs::permissions(folder, fs::perms::owner_all, error);
+    if (error) Fail(QStringLiteral("Kayıt günlüğünün klasörü hazırlanamadı"), folder_, error.value());
 }
 
 void CaptureJournal::Keep(const std::string& html, const QString& kind, const QDateTime& when) const {
     Prepare();
-    const QString stem = QDir(folder_).filePath(when.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz-")) + kind);
-    QFile file;
-    for (int n = 1;; ++n) {
-        // Two pages within one millisecond: the second gets a number.
-        file.setFileName(stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".html"));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerFile)) break;
-        if (!file.exists())
-            Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), file.fileName(), file.errorString());
+    std::vector<Page> pages = Pages(folder_);
+    // Numbered on from the newest page, whatever the clock says: a clock set
+    // back must not make the new pages look older than the ones before.
+    Page page{pages.empty() ? 1 : pages.back().number + 1, QString()};
+    const QString named = when.toString(QStringLiteral("-yyyyMMdd-HHmmss-zzz-")) + kind + QStringLiteral(".html");
+    QString path;
+    int fd = -1;
+    for (;; ++page.number) {
+        page.name = QStringLiteral("%1").arg(page.number, 6, 10, QLatin1Char('0')) + named;
+        path = QDir(folder_).filePath(page.name);
+        fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) break;
+        // The same name written meanwhile (another window's page of the same
+        // kind in the same millisecond): the next number.
+        if (errno != EEXIST) Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), path, errno);
     }
-    const auto size = static_cast<qint64>(html.size());
-    const bool written =
-        file.write(kUtf8Mark) == kUtf8Mark.size() && file.write(html.data(), size) == size && file.flush();
-    if (!written) {
-        const QString reason = file.errorString();
-        file.remove();
-        Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), file.fileName(), reason);
+    int error = WriteAll(fd, kUtf8Mark.constData(), static_cast<std::size_t>(kUtf8Mark.size()));
+    if (!error) error = WriteAll(fd, html.data(), html.size());
+    if (close(fd) != 0 && !error) error = errno;
+    if (error) {
+        unlink(QFile::encodeName(path).constData());
+        Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), path, error);
     }
-    file.close();
-    DropOldest();
-}
-
-void CaptureJournal::DropOldest() const {
-    const QStringList names = QDir(folder_).entryList({kPattern}, QDir::Files, QDir::Name);
-    for (qsizetype i = 0; i < names.size() - kPages; ++i) QFile::remove(QDir(folder_).filePath(names[i]));
+    pages.push_back(page);
+    for (std::size_t i = 0; i + kPages < pages.size(); ++i) QFile::remove(QDir(folder_).filePath(pages[i].name));
 }
 
 }  // namespace kavlora

@@ -17,9 +17,11 @@ inline const QString kFailedCaptureKind = QStringLiteral("hata");
 
 /// The capture journal for support: the HTML of the saved, changed and
 /// deletion pages, and of every page a capture failed on, one file each, in
-/// a folder only the user can read. It keeps the newest kPages files; names
-/// sort by time ("20261215-143205-123-kaydedildi.html"). kavlora-replay
-/// reads the files as they are.
+/// a folder only the user can read. It keeps the kPages pages written last,
+/// by the journal's own count, whatever the clock did meanwhile; a name is
+/// that count, the clock's time and the kind
+/// ("000042-20261215-143205-123-kaydedildi.html"), so names sort in the
+/// order written. kavlora-replay reads the files as they are.
 class CaptureJournal {
 public:
     static constexpr int kPages = 500;
@@ -29,18 +31,20 @@ public:
     const QString& folder() const { return folder_; }
 
     /// Makes the folder (owner only) when it is missing. Throws
-    /// std::runtime_error, with a text for the user, when it cannot.
+    /// std::runtime_error, with a text for the user that names the cause the
+    /// system gave (a full disk, no permission, a read-only disk), when it
+    /// cannot.
     void Prepare() const;
 
     /// Writes `html` (UTF-8, the page as the engine gave it) into a new file
-    /// named by `when` and `kind`, readable by the owner only, and removes
-    /// the oldest files beyond kPages. Throws std::runtime_error, with a text
-    /// for the user, when the file cannot be written.
+    /// named by the next count, `when` and `kind`, readable by the owner
+    /// only, and removes the pages written before the newest kPages. Pages
+    /// of a journal that had no count yet are the oldest. Throws
+    /// std::runtime_error, with a text for the user that names the cause,
+    /// when the file cannot be written (nothing of it is left then).
     void Keep(const std::string& html, const QString& kind, const QDateTime& when) const;
 
 private:
-    void DropOldest() const;
-
     QString folder_;
 };
 

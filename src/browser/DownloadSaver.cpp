@@ -6,14 +6,49 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <cerrno>
 #include <stdexcept>
 
 #include "BrowserPage.h"
+#include "FileErrors.h"
 #include "Messages.h"
 #include "PageDialogs.h"
 #include "QtText.h"
 
 namespace kavlora {
+namespace {
+
+/// Why the engine gave a download up, for the user.
+QString InterruptionText(QWebEngineDownloadRequest::DownloadInterruptReason reason) {
+    using Request = QWebEngineDownloadRequest;
+    switch (reason) {
+        case Request::FileAccessDenied:
+            // The engine says so of a read-only disk, too.
+            return QStringLiteral("Bu klasöre yazılamıyor: yazma izniniz yok ya da disk salt okunur.");
+        case Request::FileNoSpace:
+            return FileErrorText(ENOSPC);
+        case Request::FileNameTooLong:
+            return FileErrorText(ENAMETOOLONG);
+        case Request::FileTooLarge:
+            return FileErrorText(EFBIG);
+        case Request::NetworkFailed:
+        case Request::NetworkTimeout:
+        case Request::NetworkDisconnected:
+        case Request::NetworkServerDown:
+        case Request::NetworkInvalidRequest:
+        case Request::ServerFailed:
+        case Request::ServerBadContent:
+        case Request::ServerUnauthorized:
+        case Request::ServerCertProblem:
+        case Request::ServerForbidden:
+        case Request::ServerUnreachable:
+            return QStringLiteral("Dosya sunucudan alınamadı: bağlantı ya da sunucu hata verdi.");
+        default:
+            return QStringLiteral("Dosya yazılamadı.");
+    }
+}
+
+}  // namespace
 
 DownloadSaver::DownloadSaver(QWidget* window, const PageDialogs& dialogs)
     : QObject(window), window_(window), dialogs_(dialogs) {
@@ -47,6 +82,12 @@ void DownloadSaver::Requested(QWebEngineDownloadRequest* download) {
         download->setDownloadFileName(file.fileName());
         download->accept();
     }
+    // The engine keeps a download it could not write waiting to be resumed,
+    // which nothing here offers: it ends there, and is reported as it ends.
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this,
+            [download](QWebEngineDownloadRequest::DownloadState state) {
+                if (state == QWebEngineDownloadRequest::DownloadInterrupted) download->cancel();
+            });
     connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, download] {
         Guarded([&] { Ended(*download); });
         emit downloadEnded();
@@ -55,14 +96,11 @@ void DownloadSaver::Requested(QWebEngineDownloadRequest* download) {
 
 void DownloadSaver::Ended(const QWebEngineDownloadRequest& download) {
     const QString file = QDir(download.downloadDirectory()).filePath(download.downloadFileName());
-    // The engine cancels a download it cannot write, and ends a page it could
-    // not save as completed.
+    // The engine cancels a download whose folder it cannot make, and ends a
+    // page it could not save as completed.
     if (download.state() == QWebEngineDownloadRequest::DownloadCompleted && QFileInfo::exists(file)) return;
-    const QString reason = download.state() == QWebEngineDownloadRequest::DownloadInterrupted
-                               ? download.interruptReasonString()
-                               : QStringLiteral("Dosya yazılamadı.");
-    throw std::runtime_error(
-        FromQString(QStringLiteral("Dosya kaydedilemedi:\r") + file + QStringLiteral("\r") + reason));
+    throw std::runtime_error(FromQString(QStringLiteral("Dosya kaydedilemedi:\r") + file + QStringLiteral("\r") +
+                                         InterruptionText(download.interruptReason())));
 }
 
 }  // namespace kavlora

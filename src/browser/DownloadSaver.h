@@ -11,8 +11,9 @@ struct PageDialogs;
 
 /// The files that the pages of one window and of its pop-ups offer (reports,
 /// PDFs): each is saved where the user chooses in the save dialog, or not at
-/// all when the user cancels. A download that fails, and a page saved with
-/// "Farklı Kaydet" that was not written, are shown in the standard error box.
+/// all when the user cancels. A download that fails, also one the engine
+/// would keep waiting to be resumed, and a page saved with "Farklı Kaydet"
+/// that was not written, are shown in the standard error box with the cause.
 class DownloadSaver : public QObject {
     Q_OBJECT
 
@@ -29,7 +30,7 @@ private:
     /// Whether `page` is shown in the window or in one of its pop-ups.
     bool IsOwn(const QWebEnginePage* page) const;
     void Requested(QWebEngineDownloadRequest* download);
-    /// Reports a download that did not end in its file.
+    /// Reports a download that did not end in its file, with the cause.
     static void Ended(const QWebEngineDownloadRequest& download);
 
     QWidget* window_;

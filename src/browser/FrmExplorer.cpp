@@ -35,6 +35,7 @@
 #include "PagePrinter.h"
 #include "PageText.h"
 #include "QtText.h"
+#include "SourceWindow.h"
 #include "StartAddress.h"
 
 namespace kavlora {
@@ -552,17 +553,8 @@ void TFrmExplorer::SaveAsItemClick() {
 }
 
 void TFrmExplorer::ViewSourceItemClick() {
-    const QUrl url = WebBrowser1->url();
-    if (url.isEmpty()) return;
-    auto* source = new QWebEngineView(this);
-    source->setObjectName(QStringLiteral("SourceView"));
-    source->setWindowFlag(Qt::Window);
-    source->setAttribute(Qt::WA_DeleteOnClose);
-    source->setPage(new QWebEnginePage(ProgramProfile(), source));
-    source->setWindowTitle(url.toString());
-    source->resize(size());
-    source->load(QUrl(QStringLiteral("view-source:") + url.toString()));
-    source->show();
+    if (WebBrowser1->url().isEmpty()) return;
+    OpenSourceWindow(page_, this);
 }
 
 void TFrmExplorer::SayfaYapisiClick() { Printer1->SetUpPage(); }

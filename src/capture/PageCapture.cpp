@@ -111,6 +111,12 @@ void PageCapture::CapturePageSource(LineBuffer& memo, const std::optional<std::s
 PageKind PageCapture::ProcessCompletedPage(const std::optional<std::string>& pageText) {
     if (prescriptionKind != 0) return PageKind::Other;
     CapturePageSource(MemoMain, pageText);
+    const PageKind handled = HandlePageText();
+    // The text handled again was the page before's: this page was none of its kind.
+    return pageText ? handled : PageKind::Other;
+}
+
+PageKind PageCapture::HandlePageText() {
     const std::string& page = MemoMain.text();
     const PageMarkers& markers = Markers();
     const bool list = PageContains(markers.list, page);

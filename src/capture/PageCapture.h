@@ -37,7 +37,8 @@ public:
     /// (the previous page's text is handled again). A failed database write
     /// ends with SilentAbort after the user has been told. Says what the page
     /// was, whether or not it stored anything (Other in a window of another
-    /// kind, which captures nothing).
+    /// kind, which captures nothing, and for a page without text, whatever
+    /// the text handled again was).
     PageKind ProcessCompletedPage(const std::optional<std::string>& pageText);
 
     /// Replaces the memo's text with the page text; leaves it as it was when
@@ -63,6 +64,8 @@ public:
     Query QINS;
 
 private:
+    /// Handles MemoMain's text by its markers; what the text was.
+    PageKind HandlePageText();
     void HandleSavedPage();
     /// Runs one capture's writes. A database failure outside the checked
     /// inserts (the attachment lost, a refused commit) undoes what they

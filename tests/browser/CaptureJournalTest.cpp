@@ -7,10 +7,15 @@
 #include <QProcess>
 #include <sys/stat.h>
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <numeric>
 
 #include "CaptureJournal.h"
 #include "PageText.h"
+#include "SmallDisk.h"
 #include "TempDatabase.h"
 #include "TextCodec.h"
 
@@ -48,7 +53,7 @@ protected:
 
 TEST_F(CaptureJournalTest, PageIsKeptAsTheEngineGaveItForTheOwnerOnly) {
     journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen);
-    ASSERT_EQ(Files(), QStringList{QStringLiteral("20261215-143205-123-kaydedildi.html")});
+    ASSERT_EQ(Files(), QStringList{QStringLiteral("000001-20261215-143205-123-kaydedildi.html")});
     const QString file = QDir(folder).filePath(Files().first());
     EXPECT_EQ(Contents(file), QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(kPage));
     EXPECT_EQ(Mode(file), 0600u);
@@ -65,24 +70,73 @@ TEST_F(CaptureJournalTest, FolderMadeBeforeIsClosedToOthers) {
 TEST_F(CaptureJournalTest, PagesOfTheSameMillisecondAreAllKept) {
     for (const char* kind : {"kaydedildi", "kaydedildi", "hata"})
         journal.Keep(kPage, QLatin1String(kind), kWhen);
-    EXPECT_EQ(Files(), (QStringList{QStringLiteral("20261215-143205-123-hata.html"),
-                                    QStringLiteral("20261215-143205-123-kaydedildi-2.html"),
-                                    QStringLiteral("20261215-143205-123-kaydedildi.html")}));
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("000001-20261215-143205-123-kaydedildi.html"),
+                                    QStringLiteral("000002-20261215-143205-123-kaydedildi.html"),
+                                    QStringLiteral("000003-20261215-143205-123-hata.html")}));
 }
 
-TEST_F(CaptureJournalTest, OnlyTheNewestPagesAreKept) {
+/// The clock's time when the journal writes its page number `page`.
+struct Clock {
+    const char* name;
+    std::function<QDateTime(int page)> time;
+};
+
+void PrintTo(const Clock& clock, std::ostream* os) { *os << clock.name; }
+
+class JournalPruningTest : public CaptureJournalTest, public ::testing::WithParamInterface<Clock> {
+protected:
+    /// The page written as number `page`.
+    static std::string Numbered(int page) { return kPage + "<!-- " + std::to_string(page) + " -->"; }
+
+    /// The numbers of the pages in the journal, in order.
+    std::vector<int> KeptPages() const {
+        std::vector<int> kept;
+        const QRegularExpression number(QStringLiteral("<!-- (\\d+) -->$"));
+        for (const QString& name : Files()) {
+            const QRegularExpressionMatch match =
+                number.match(QString::fromUtf8(Contents(QDir(folder).filePath(name))));
+            if (match.hasMatch()) kept.push_back(match.captured(1).toInt());
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
+};
+
+TEST_P(JournalPruningTest, OnlyTheNewestPagesWrittenAreKept) {
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile note(QDir(folder).filePath(QStringLiteral("notlar.txt")));
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
     note.close();
     constexpr int kExtra = 3;
-    for (int i = 0; i < CaptureJournal::kPages + kExtra; ++i)
-        journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen.addSecs(i));
-    const QStringList files = Files();
-    EXPECT_EQ(files.size(), CaptureJournal::kPages + 1);
-    EXPECT_TRUE(files.contains(QStringLiteral("notlar.txt")));
-    EXPECT_EQ(files.first(), kWhen.addSecs(kExtra).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
-                                 QStringLiteral("-kaydedildi.html"));
+    for (int page = 0; page < CaptureJournal::kPages + kExtra; ++page)
+        journal.Keep(Numbered(page), QStringLiteral("kaydedildi"), GetParam().time(page));
+    std::vector<int> newest(CaptureJournal::kPages);
+    std::iota(newest.begin(), newest.end(), kExtra);
+    EXPECT_EQ(KeptPages(), newest);
+    EXPECT_EQ(Files().size(), CaptureJournal::kPages + 1);
+    EXPECT_TRUE(Files().contains(QStringLiteral("notlar.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, JournalPruningTest,
+    ::testing::Values(Clock{"RunningOn", [](int page) { return kWhen.addSecs(page); }},
+                      // A clock a month ahead, set right after the first kPages pages.
+                      Clock{"SetBack",
+                            [](int page) {
+                                return page < CaptureJournal::kPages ? kWhen.addDays(30).addSecs(page)
+                                                                     : kWhen.addSecs(page);
+                            }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(CaptureJournalTest, PagesOfTheJournalBeforeItCountedAreTheOldest) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString uncounted = QStringLiteral("20991231-235959-999-kaydedildi.html");
+    QFile page(QDir(folder).filePath(uncounted));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    for (int i = 0; i < CaptureJournal::kPages; ++i) journal.Keep(kPage, QStringLiteral("silindi"), kWhen);
+    EXPECT_EQ(Files().size(), CaptureJournal::kPages);
+    EXPECT_FALSE(Files().contains(uncounted));
 }
 
 TEST_F(CaptureJournalTest, FolderThatCannotBeMadeIsAFailureWithItsName) {
@@ -105,6 +159,49 @@ TEST_F(CaptureJournalTest, ReplayReadsAPageOfTheJournalAsItIs) {
     EXPECT_EQ(replay.exitCode(), 0) << replay.readAllStandardError().toStdString();
     EXPECT_EQ(replay.readAllStandardOutput().toStdString(), Cp1254ToUtf8(SerializePageText(kPage).value()));
 }
+
+/// A disk that stops taking the journal's pages, and the cause the user is told.
+struct DiskFailure {
+    const char* name;
+    std::function<void(SmallDisk& disk, const std::string& folder)> fail;
+    const char* cause;
+};
+
+void PrintTo(const DiskFailure& failure, std::ostream* os) { *os << failure.name; }
+
+class JournalDiskFailureTest : public ::testing::TestWithParam<DiskFailure> {};
+
+TEST_P(JournalDiskFailureTest, FailureNamesItsCause) {
+    SmallDisk disk(8);
+    if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+    const std::string folder = (disk.path() / "kayit-gunlugu").string();
+    CaptureJournal journal(QString::fromStdString(folder));
+    journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen);
+    GetParam().fail(disk, folder);
+    try {
+        journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen.addSecs(1));
+        FAIL() << "no failure";
+    } catch (const std::runtime_error& error) {
+        const std::string text = Cp1254ToUtf8(error.what());
+        EXPECT_NE(text.find(folder), std::string::npos) << text;
+        EXPECT_NE(text.find(GetParam().cause), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, JournalDiskFailureTest,
+    ::testing::Values(DiskFailure{"DiskFull", [](SmallDisk& disk, const std::string&) { disk.fill(); },
+                                  "Diskte yer kalmadı."},
+                      DiskFailure{"ReadOnlyDisk",
+                                  [](SmallDisk& disk, const std::string&) { disk.makeReadOnly(); },
+                                  "Disk salt okunur"},
+                      // Not even root may change a folder marked immutable.
+                      DiskFailure{"FolderClosedToTheUser",
+                                  [](SmallDisk&, const std::string& folder) {
+                                      ASSERT_EQ(std::system(("chattr +i '" + folder + "'").c_str()), 0);
+                                  },
+                                  "Bu klasöre yazma izniniz yok."}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace kavlora::testing

@@ -129,6 +129,21 @@ TEST_F(CaptureRecordTest, PageOfACaptureThatFailedIsJournaled) {
     EXPECT_TRUE(explorer->StatusPanel1->text().isEmpty());
 }
 
+TEST_F(CaptureRecordTest, PageWithoutTextAfterASavedPageIsNotJournaled) {
+    OpenExplorer();
+    SavePrescription(SeedPrescriptions()[0]);
+    // A frameset has no text of its own: capture handles the saved page's text again.
+    const QString frameset =
+        QStringLiteral("<html><frameset cols=\"50%,50%\"><frame src=\"%1\"><frame src=\"%2\"></frameset></html>")
+            .arg(QLatin1String(demo::site::kListPath), QLatin1String(demo::site::kEntryPath));
+    ASSERT_TRUE(
+        Completes([&] { explorer->WebBrowser1->setHtml(frameset, QUrl(Address(QStringLiteral("/")))); }));
+    const QStringList files = JournalFiles();
+    ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(files[0].endsWith(QStringLiteral("-kaydedildi.html"))) << files[0].toStdString();
+    EXPECT_EQ(Count("RECETE"), 1);
+}
+
 TEST_F(CaptureRecordTest, JournalThatCannotBeWrittenIsReportedOnceAndCaptureGoesOn) {
     OpenExplorer();
     // A file where the journal's folder should be.

@@ -3,10 +3,13 @@
 // standard error box.
 #include <QAction>
 #include <QFile>
+#include <functional>
+#include <optional>
 
 #include "BrowserFixture.h"
 #include "DownloadSaver.h"
 #include "LoopbackServer.h"
+#include "SmallDisk.h"
 #include "TempDatabase.h"
 
 namespace kavlora::testing {
@@ -15,9 +18,11 @@ namespace {
 const std::string kReport = "%PDF-1.4\n% Kavlora deneme raporu\n%%EOF\n";
 
 class DownloadTest : public BrowserFixture {
-protected:
+public:
     LoopbackServer reports;
     TempDir files;
+    /// A disk of the test's own, for folders on a disk that takes nothing.
+    std::optional<SmallDisk> disk;
     QStringList suggested;
 
     void SetUp() override {
@@ -79,19 +84,50 @@ TEST_F(DownloadTest, CancelledSaveWritesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(files.path()));
 }
 
-TEST_F(DownloadTest, DownloadThatFailsIsShownInTheErrorBox) {
-    BlockFolder("klasor");
-    Choose(File("klasor/rapor.pdf"));
+/// A folder that the download cannot be written into, made by `make` (which
+/// gives the folder, or nothing when the machine cannot make it), and the
+/// cause the user is told.
+struct UnwritableFolder {
+    const char* name;
+    std::function<std::optional<QString>(DownloadTest&)> make;
+    const char* cause;
+};
+
+void PrintTo(const UnwritableFolder& folder, std::ostream* os) { *os << folder.name; }
+
+class UnwritableFolderTest : public DownloadTest, public ::testing::WithParamInterface<UnwritableFolder> {};
+
+TEST_P(UnwritableFolderTest, DownloadThatFailsIsShownInTheErrorBox) {
+    const std::optional<QString> folder = GetParam().make(*this);
+    if (!folder) GTEST_SKIP() << disk->unavailable();
+    const QString file = *folder + QStringLiteral("/rapor.pdf");
+    Choose(file);
     FollowReportLink();
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].caption, Cp("Kavlora Programı"));
     EXPECT_EQ(messages.boxes[0].icon, MessageIcon::Error);
-    EXPECT_EQ(messages.boxes[0].text.rfind(
-                  Cp("Dosya kaydedilemedi:\r") + File("klasor/rapor.pdf").toStdString(), 0),
-              0u)
-        << messages.boxes[0].text;
+    EXPECT_EQ(messages.boxes[0].text,
+              Cp("Dosya kaydedilemedi:\r") + file.toStdString() + "\r" + Cp(GetParam().cause));
     messages.boxes.clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnwritableFolderTest,
+    ::testing::Values(UnwritableFolder{"BlockedByAFile",
+                                       [](DownloadTest& test) -> std::optional<QString> {
+                                           test.BlockFolder("klasor");
+                                           return test.File("klasor");
+                                       },
+                                       "Dosya yazılamadı."},
+                      UnwritableFolder{"OnAReadOnlyDisk",
+                                       [](DownloadTest& test) -> std::optional<QString> {
+                                           test.disk.emplace(8);
+                                           if (!test.disk->unavailable().empty()) return std::nullopt;
+                                           test.disk->makeReadOnly();
+                                           return QString::fromStdString(test.disk->path().string());
+                                       },
+                                       "Bu klasöre yazılamıyor: yazma izniniz yok ya da disk salt okunur."}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DownloadTest, SaveAsThatCannotBeWrittenIsShownInTheErrorBox) {
     BlockFolder("klasor");

@@ -255,7 +255,7 @@ TEST_F(ExplorerWindowTest, FindAndViewSourceBeforeAnyPageDoNothing) {
     window->Bul1->trigger();
     window->ViewSourceItem->trigger();
     EXPECT_FALSE(window->FindBar1->isVisible());
-    EXPECT_EQ(window->findChild<QWebEngineView*>(QStringLiteral("SourceView")), nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("SourceView")), nullptr);
 }
 
 TEST_F(ExplorerWindowTest, PlacementIsKeptFromOneWindowToTheNext) {

@@ -146,7 +146,9 @@ TEST_P(SlowImageTest, APrescriptionSavedFromAPageWhoseImageNeverComesIsStoredWit
     const qsizetype before = handled->count();
     explorer->WebBrowser1->load(behaving.DrugPage(p));
     ASSERT_TRUE(DrugPageShown());
-    if (GetParam().waitForTheDrugPageToSettle) ASSERT_TRUE(WaitHandled(before + 1));
+    if (GetParam().waitForTheDrugPageToSettle) {
+        ASSERT_TRUE(WaitHandled(before + 1));
+    }
     Click(QStringLiteral("input[type=submit]"));
     ASSERT_TRUE(WaitHandled(before + 2));
     EXPECT_EQ(Count("RECETE"), 1);

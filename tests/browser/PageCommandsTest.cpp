@@ -4,13 +4,20 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProcess>
+#include <algorithm>
+#include <atomic>
+#include <utility>
 
 #include "BrowserFixture.h"
 #include "DemoData.h"
 #include "FindBar.h"
+#include "LoopbackServer.h"
 #include "PagePrinter.h"
 #include "Pages.h"
+#include "Pixels.h"
 #include "TempDatabase.h"
 
 namespace kavlora::testing {
@@ -39,20 +46,20 @@ protected:
             Address(QString::fromStdString(demo::DrugInfoAddress(demo::SeedPrescriptions()[0].number))));
         ASSERT_TRUE(Completes([&] { explorer->WebBrowser1->load(page); }));
     }
-
-    /// Answers the print dialog by printing into `pdf`.
-    void PrintInto(const QString& pdf) {
-        explorer->Dialogs.choosePrinter = [pdf](QPrinter& printer, QWidget*) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            return true;
-        };
-    }
 };
+
+/// Answers the window's print dialog by printing into `pdf`.
+void PrintInto(TFrmExplorer& window, const QString& pdf) {
+    window.Dialogs.choosePrinter = [pdf](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+}
 
 TEST_F(PageCommandsTest, PrintPrintsThePageWhereTheUserChose) {
     OpenDrugPage();
-    PrintInto(File("page.pdf"));
+    PrintInto(*explorer, File("page.pdf"));
     QSignalSpy finished(explorer->Printer1, &PagePrinter::printFinished);
     explorer->Yazdir->trigger();
     EXPECT_TRUE(explorer->Printer1->printing());
@@ -61,6 +68,96 @@ TEST_F(PageCommandsTest, PrintPrintsThePageWhereTheUserChose) {
     EXPECT_EQ(Head(File("page.pdf")), QByteArray("%PDF"));
     EXPECT_FALSE(explorer->Printer1->printing());
 }
+
+/// A way the pharmacist prints the page shown into the PDF file `pdf`.
+struct PrintPath {
+    const char* name;
+    std::function<void(TFrmExplorer&, const QString& pdf)> print;
+};
+
+void PrintTo(const PrintPath& path, std::ostream* os) { *os << path.name; }
+
+class PrintPathTest : public PageCommandsTest, public ::testing::WithParamInterface<PrintPath> {
+protected:
+    /// The printed page as poppler's pdftoppm draws it, one pixel a point.
+    static QImage PrintedPage(const QString& pdf) {
+        const QString stem = pdf + QStringLiteral("-sayfa");
+        QProcess draw;
+        const QStringList arguments{QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                    QStringLiteral("-singlefile"), pdf, stem};
+        draw.start(QStringLiteral("pdftoppm"), arguments);
+        EXPECT_TRUE(draw.waitForFinished(30000)) << "pdftoppm (poppler-utils) did not run";
+        EXPECT_EQ(draw.exitCode(), 0) << draw.readAllStandardError().toStdString();
+        return QImage(stem + QStringLiteral(".png"));
+    }
+
+    /// The columns of `page` from the first to the last that are not white.
+    static std::pair<int, int> PrintedColumns(const QImage& page) {
+        int first = page.width(), last = -1;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                if (QColor(page.pixel(x, y)).lightness() > 240) continue;
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        return {first, last};
+    }
+};
+
+TEST_P(PrintPathTest, WidePageFitsWithinTheMarginsOfThePaper) {
+    LoopbackServer pages;
+    // The page of a saved prescription wider than any paper: its right end is red.
+    pages.server.Get("/genis", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(
+            "<html><body><button onclick=\"window.print()\">Yazdır</button>"
+            "<div style=\"width: 3000px; height: 100px; background: #00f; border-right: 100px solid #f00\">"
+            "</div></body></html>",
+            "text/html; charset=utf-8");
+    });
+    pages.start();
+    OpenExplorer();
+    ASSERT_TRUE(Completes([&] { explorer->WebBrowser1->load(QUrl(pages.Address("/genis"))); }));
+    const QString pdf = File("genis.pdf");
+    QSignalSpy finished(explorer->Printer1, &PagePrinter::printFinished);
+    GetParam().print(*explorer, pdf);
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+
+    const QImage page = PrintedPage(pdf);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(RedPixels(page), 0) << "the page's right end was cut off";
+    // Nothing in the 10 mm (28.3 points) at either side but a point of the
+    // drawing's smoothing.
+    const auto [first, last] = PrintedColumns(page);
+    EXPECT_GE(first, 28);
+    EXPECT_LE(last, page.width() - 28);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PrintPathTest,
+    ::testing::Values(PrintPath{"PrintCommand",
+                                [](TFrmExplorer& window, const QString& pdf) {
+                                    PrintInto(window, pdf);
+                                    window.Yazdir->trigger();
+                                }},
+                      PrintPath{"PagesOwnPrintButton",
+                                [](TFrmExplorer& window, const QString& pdf) {
+                                    PrintInto(window, pdf);
+                                    Evaluate(window.WebBrowser1->page(),
+                                             QStringLiteral("document.querySelector('button').click()"));
+                                }},
+                      PrintPath{"Preview",
+                                [](TFrmExplorer& window, const QString& pdf) {
+                                    window.Dialogs.preview = [pdf](QPrinter&, QWidget*,
+                                                                   const std::function<void(QPrinter*)>& paint) {
+                                        QPrinter preview;
+                                        preview.setOutputFormat(QPrinter::PdfFormat);
+                                        preview.setOutputFileName(pdf);
+                                        paint(&preview);
+                                    };
+                                    window.BaskiOnizleme->trigger();
+                                }}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PageCommandsTest, PageSetupHoldsForTheNextPrint) {
     OpenDrugPage();
@@ -98,7 +195,7 @@ TEST_F(PageCommandsTest, PrintPreviewDrawsThePageBeforeItShows) {
 
 TEST_F(PageCommandsTest, FailedPrintIsReportedInTheErrorBox) {
     OpenDrugPage();
-    PrintInto(File("no-such-folder/page.pdf"));
+    PrintInto(*explorer, File("no-such-folder/page.pdf"));
     QSignalSpy finished(explorer->Printer1, &PagePrinter::printFinished);
     explorer->Yazdir->trigger();
     ASSERT_TRUE(finished.wait(kEngineTimeoutMs));
@@ -126,21 +223,40 @@ TEST_F(PageCommandsTest, SaveAsWritesThePageToTheChosenFile) {
     EXPECT_TRUE(ReadAll(file).contains(QStringLiteral("REÇETE İLAÇ BİLGİLERİ")));
 }
 
-TEST_F(PageCommandsTest, ViewSourceShowsThePagesHtmlInAWindowOfTheBrowserWindow) {
-    OpenDrugPage();
+TEST_F(PageCommandsTest, ViewSourceShowsThePageOnScreenInAWindowOfTheBrowserWindowSendingNothing) {
+    LoopbackServer forms;
+    // The engine asks for the site's icon by itself, whenever it likes.
+    std::atomic<int> answerRequests = 0;
+    forms.server.set_logger([&](const httplib::Request& req, const httplib::Response&) {
+        if (req.path == "/cevap") ++answerRequests;
+    });
+    forms.server.Get("/form", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><form method=\"post\" action=\"/cevap\"><input name=\"no\" value=\"1\">"
+                        "<input type=\"submit\"></form></body></html>",
+                        "text/html; charset=utf-8");
+    });
+    forms.server.Post("/cevap", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><h2 class=\"baslik\">REÇETE KAYDEDİLDİ</h2></body></html>",
+                        "text/html; charset=utf-8");
+    });
+    forms.server.Get("/cevap", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><h2>YENİ BİR İSTEK</h2></body></html>", "text/html; charset=utf-8");
+    });
+    forms.start();
+    OpenExplorer();
+    ASSERT_TRUE(Completes([&] { explorer->WebBrowser1->load(QUrl(forms.Address("/form"))); }));
+    ASSERT_TRUE(Completes([&] { Click(QStringLiteral("input[type=submit]")); }));
+
     explorer->ViewSourceItem->trigger();
-    auto* source = explorer->findChild<QWebEngineView*>(QStringLiteral("SourceView"));
+    auto* source = explorer->findChild<QPlainTextEdit*>(QStringLiteral("SourceView"));
     ASSERT_NE(source, nullptr);
     EXPECT_TRUE(source->isWindow());
     EXPECT_TRUE(source->isVisible());
-    const QString markup = QStringLiteral("<h2 class=\"baslik\">REÇETE İLAÇ BİLGİLERİ</h2>");
     EXPECT_TRUE(WaitUntil([&] {
-        auto text = std::make_shared<QString>();
-        source->page()->toPlainText([text](const QString& plain) { *text = plain; });
-        WaitUntil([&] { return !text->isEmpty(); }, 2000);
-        return text->contains(markup);
-    }));
-    QPointer<QWebEngineView> gone(source);
+        return source->toPlainText().contains(QStringLiteral("<h2 class=\"baslik\">REÇETE KAYDEDİLDİ</h2>"));
+    })) << source->toPlainText().toStdString();
+    EXPECT_EQ(answerRequests, 1);
+    QPointer<QPlainTextEdit> gone(source);
     CloseExplorer();
     EXPECT_TRUE(gone.isNull());
 }

@@ -112,7 +112,8 @@ TEST_F(PageCaptureTest, SecondCompletionAndSavedPageWithoutDrugPageStoreNothing)
     const std::string saved = SavedPageText(ThreeDrugPage());
     Page(saved);
     Page(saved);
-    capture->ProcessCompletedPage(std::nullopt);  // unreadable: the same page again
+    // Unreadable: the same page's text again, and a page of no kind.
+    EXPECT_EQ(capture->ProcessCompletedPage(std::nullopt), PageKind::Other);
     EXPECT_EQ(Count("RECETE"), 1);
     EXPECT_EQ(Count("RECHAR"), 3);
     EXPECT_EQ(notices.size(), 1u);
@@ -372,7 +373,8 @@ TEST_F(PageCaptureTest, SavedPageWithoutDrugRowStoresNothing) {
 TEST_F(PageCaptureTest, PageWithoutBodyKeepsThePreviousPageText) {
     const std::string list = ListPageText({{"A"}});
     Page(list);
-    capture->ProcessCompletedPage(SerializePageText("<frameset><frame src=x></frameset>"));
+    EXPECT_EQ(capture->ProcessCompletedPage(SerializePageText("<frameset><frame src=x></frameset>")),
+              PageKind::Other);
     EXPECT_EQ(capture->MemoMain.text(), list);
     EXPECT_EQ(Numbers(capture->RXLIST), std::vector<std::string>{"A"});  // the list read again
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <stdexcept>
 #include <vector>
 
 namespace kavlora::testing {
@@ -40,6 +41,11 @@ void SmallDisk::fill() {
     }
     fsync(fd);
     close(fd);
+}
+
+void SmallDisk::makeReadOnly() {
+    if (std::system(("mount -o remount,ro '" + mount_.string() + "'").c_str()) != 0)
+        throw std::runtime_error("cannot mount " + mount_.string() + " read-only");
 }
 
 void SmallDisk::makeRoom() {

@@ -26,6 +26,8 @@ public:
     void fill();
     /// Removes what fill() wrote.
     void makeRoom();
+    /// Mounts the file system again, read-only.
+    void makeReadOnly();
 
 private:
     TempDir dir_;
