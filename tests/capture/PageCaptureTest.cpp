@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         capture = std::make_unique<PageCapture>(
-            db, *generator, [this](PrescriptionKind, const std::string& text) { notices.push_back(text); });
+            db, *generator, [this](PrescriptionKind, const std::string& text, const std::string&) { notices.push_back(text); });
     }
     PageKind Page(const std::string& text) { return capture->ProcessCompletedPage(text); }
 
@@ -115,7 +115,9 @@ TEST_F(PageCaptureTest, SecondCompletionAndSavedPageWithoutDrugPageStoreNothing)
     capture->ProcessCompletedPage(std::nullopt);  // unreadable: the same page again
     EXPECT_EQ(Count("RECETE"), 1);
     EXPECT_EQ(Count("RECHAR"), 3);
-    EXPECT_EQ(notices.size(), 1u);
+    // The first saved page is told as not stored; its second completion not at all.
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_TRUE(notices[0].starts_with(Cp("Reçete Aktarılmadı"))) << notices[0];
 
     // A change saved later is a further prescription with a higher key.
     SavedPage changed = ThreeDrugPage();
