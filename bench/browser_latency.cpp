@@ -64,7 +64,7 @@ int Run() {
     qputenv("KAVLORA_SSK_HOST", host.toUtf8());
 
     std::optional<Clock::time_point> noticeAt;
-    auto* window = new kavlora::TFrmExplorer(database, generator, [&](kavlora::PrescriptionKind, const std::string&) {
+    auto* window = new kavlora::TFrmExplorer(database, generator, [&](kavlora::PrescriptionKind, const std::string&, const std::string&) {
         noticeAt = Clock::now();
     });
     window->setPrescriptionKind(0);
@@ -87,7 +87,7 @@ int Run() {
     probe.show();
     int directNotices = 0;
     kavlora::PageCapture direct(database, generator,
-                                [&](kavlora::PrescriptionKind, const std::string&) { ++directNotices; });
+                                [&](kavlora::PrescriptionKind, const std::string&, const std::string&) { ++directNotices; });
     std::vector<double> latencies;
     std::vector<double> toHtmlTimes;
     std::vector<double> captureTimes;

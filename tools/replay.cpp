@@ -8,7 +8,9 @@
 // and is not UTF-8 is read as windows-1254, the web application's code page,
 // and told on standard error. --charset stands for the character set the
 // server's header named, which a saved file has lost.
-// Capture notices go to standard output, message boxes to standard error.
+// Capture notices go to standard output, message boxes to standard error, and
+// so does what the self-check finds on a saved page, a line each beginning
+// "Uyarı: " (findings leave the exit status as it is).
 // Exit status: 0, 1 when any message box was shown, 2 for wrong arguments
 // or a database that cannot be opened.
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "Connection.h"
+#include "Conversions.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Messages.h"
@@ -55,6 +58,11 @@ const char* const kUsage =
     "\n"
     "Karakter kümesini bildirmeyen ve UTF-8 olmayan bir sayfa Windows-1254 (Türkçe)\n"
     "olarak okunur ve standart hataya bunu söyleyen bir uyarı yazılır.\n"
+    "\n"
+    "Kaydedilen bir reçetede sayfanın gösterdiğiyle aktarılan tutmadığında (barkodu\n"
+    "bulunmayan ilaç, hiç aktarılmayan reçete, tutmayan genel toplam, okunamayan\n"
+    "başlık değeri) standart hataya her biri için \"Uyarı: \" ile başlayan bir satır\n"
+    "yazılır; çıkış kodunu değiştirmez.\n"
     "\n"
     "Çıkış kodu: 0, bir ileti kutusu gösterildiyse 1, yanlış bağımsız değişken\n"
     "ya da açılamayan veritabanı için 2.\n";
@@ -171,15 +179,16 @@ int Replay(const Arguments& args) {
         return kWrongArguments;
     }
     {
-        kavlora::PageCapture capture(database, generator,
-                                     [](kavlora::PrescriptionKind, const std::string& text) {
-                                         WriteLine(std::cout, text);
-                                     });
+        kavlora::PageCapture capture(
+            database, generator,
+            [](kavlora::PrescriptionKind, const std::string& text, const std::string&) { WriteLine(std::cout, text); });
         capture.prescriptionKind = static_cast<kavlora::PrescriptionKind>(args.kind);
         for (const std::string& page : args.pages) {
             const auto text = PageTextOf(page, args.charset);
             if (!text) std::cerr << "kavlora-replay: cannot read " << page << " (handled as unreadable)\n";
             kavlora::Guarded([&] { capture.ProcessCompletedPage(text); });
+            for (const std::string& finding : capture.findings().Lines())
+                WriteLine(std::cerr, kavlora::Cp("Uyarı: ") + finding);
         }
     }
     return boxes > 0 ? 1 : 0;

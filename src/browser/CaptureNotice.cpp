@@ -28,6 +28,9 @@ QString LastCaptureText(const QTime& at, const CaptureNotice& notice) {
     if (notice.drugLines > 0)
         text += (notice.patient.isEmpty() ? QStringLiteral(" — ") : QStringLiteral(", ")) +
                 QStringLiteral("%1 ilaç").arg(notice.drugLines);
+    if (notice.findings > 0)
+        text += (notice.patient.isEmpty() && notice.drugLines == 0 ? QStringLiteral(" — ") : QStringLiteral(", ")) +
+                QStringLiteral("%1 uyarı").arg(notice.findings);
     return text;
 }
 

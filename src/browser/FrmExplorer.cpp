@@ -100,8 +100,9 @@ QAction* MakeAction(QObject* parent, const char* name, const QString& caption) {
 TFrmExplorer::TFrmExplorer(Database& database, Query& generatorQuery, RecordNotice notice, QWidget* parent)
     : QMainWindow(parent),
       Capture(database, generatorQuery,
-              [this, notice = std::move(notice)](PrescriptionKind kind, const std::string& text) {
-                  CaptureNoticed(kind, text, notice);
+              [this, notice = std::move(notice)](PrescriptionKind kind, const std::string& text,
+                                                  const std::string& findings) {
+                  CaptureNoticed(kind, text, findings, notice);
               }),
       Dialogs(QtPageDialogs()),
       Journal(QDir(UserDataFolder()).filePath(QStringLiteral("kayit-gunlugu"))),
@@ -493,12 +494,14 @@ void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
     emit completedPageHandled();
 }
 
-void TFrmExplorer::CaptureNoticed(PrescriptionKind kind, const std::string& text, const RecordNotice& notice) {
+void TFrmExplorer::CaptureNoticed(PrescriptionKind kind, const std::string& text, const std::string& findings,
+                                  const RecordNotice& notice) {
     CaptureNotice noticed = CaptureNotice::Read(ToQString(text));
     // The drug lines of a saved prescription are still at hand while it is announced.
     noticed.drugLines = static_cast<int>(Capture.RXHAR.recordCount());
+    noticed.findings = static_cast<int>(Capture.findings().Lines().size());
     StatusPanel1->setText(LastCaptureText(QTime::currentTime(), noticed));
-    if (notice) notice(kind, text);
+    if (notice) notice(kind, text, findings);
 }
 
 void TFrmExplorer::KeepInJournal(const std::string& html, const QString& kind) {

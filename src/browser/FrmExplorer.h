@@ -196,7 +196,8 @@ private:
     void HandleCompletedPage(const CompletionQueue::PageHtml& html);
     /// The capture's notice: noted for the journal and the status bar, then
     /// passed on to `notice`.
-    void CaptureNoticed(PrescriptionKind kind, const std::string& text, const RecordNotice& notice);
+    void CaptureNoticed(PrescriptionKind kind, const std::string& text, const std::string& findings,
+                        const RecordNotice& notice);
     /// Keeps a page in the journal; a journal that cannot be written is
     /// reported once a window, and capture goes on.
     void KeepInJournal(const std::string& html, const QString& kind);

@@ -53,10 +53,12 @@ std::unordered_map<std::string, std::size_t> FirstOccurrences(const std::string&
 /// for a row that names a drug, else the line read last, which the row
 /// corrects. False when there is no line to correct: a nameless line would
 /// take the barcode of the drug page's first "left>" line.
-bool OpenLineForRow(MemTable& lines, const std::string& first) {
+bool OpenLineForRow(MemTable& lines, const std::string& first, std::vector<std::string>* names) {
     if (StartsWith(first, kDrugNameCell)) {
+        const std::string name = CellText(first, kDrugNameCell, kCellEnd, 0);
         lines.append();
-        lines.setText("STOKADI", CellText(first, kDrugNameCell, kCellEnd, 0));
+        lines.setText("STOKADI", name);
+        if (names) names->push_back(name);
         return true;
     }
     if (lines.recordCount() == 0) return false;
@@ -89,11 +91,12 @@ void SplitDose(MemTable& table, const std::string& countField, const std::string
 }
 
 void ReadDrugRows(MemTable& lines, const LineBuffer& source, LineBuffer& work,
-                  const std::string& startMarker, const std::string& endMarker) {
+                  const std::string& startMarker, const std::string& endMarker,
+                  std::vector<std::string>* names) {
     CopyLineBlock(source, work, startMarker, endMarker);
     DropFirstLines(work, 2);
     for (std::size_t r = 0; r < work.count(); r += 10) {
-        if (OpenLineForRow(lines, work.line(r))) {
+        if (OpenLineForRow(lines, work.line(r), names)) {
             lines.setNumber("MIKTAR", CellAmount(work, r + 2));
             SplitDose(lines, "KADET", "DOZU", CellText(work.line(r + 3), kPlainCell, kCellEnd, 0));
             lines.setNumber("FIYAT", CellAmount(work, r + 5));
@@ -105,7 +108,7 @@ void ReadDrugRows(MemTable& lines, const LineBuffer& source, LineBuffer& work,
     }
 }
 
-void AttachBarcodes(MemTable& lines, const LineBuffer& drugPage) {
+std::vector<std::size_t> AttachBarcodes(MemTable& lines, const LineBuffer& drugPage) {
     const std::string& page = drugPage.text();
     std::vector<std::string> keys;
     for (lines.first(); !lines.eof(); lines.next())
@@ -121,14 +124,17 @@ void AttachBarcodes(MemTable& lines, const LineBuffer& drugPage) {
         lines.setText("BARKOD", CellText(line, kBarcodeStart, kBarcodeEnd, 0));
         lines.post();
     }
+    std::vector<std::size_t> removed;
     lines.first();
-    while (!lines.eof()) {
+    for (std::size_t position = 0; !lines.eof(); ++position) {
         if (TrimBlanks(lines.text("BARKOD")).empty()) {
             lines.deleteCurrent();
+            removed.push_back(position);
         } else {
             lines.next();
         }
     }
+    return removed;
 }
 
 std::string PrescriptionTypeLetter(const std::string& specialStatus, MemTable& lines) {

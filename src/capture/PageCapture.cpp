@@ -110,6 +110,7 @@ void PageCapture::CapturePageSource(LineBuffer& memo, const std::optional<std::s
 
 PageKind PageCapture::ProcessCompletedPage(const std::optional<std::string>& pageText) {
     if (prescriptionKind != 0) return PageKind::Other;
+    findings_ = {};
     CapturePageSource(MemoMain, pageText);
     const PageKind handled = HandlePageText();
     // The text handled again was the page before's: this page was none of its kind.
@@ -154,23 +155,56 @@ void PageCapture::HandleSavedPage() {
             capture.MemoStok.clear();
         }
     } cleanUp{*this};
+    DrugRowsRead read;
     ReadDrugRows(RXHAR, MemoMain, MemoDetay, "<TD align=right>Katki Payi </TD></TR>",
-                 "<TD align=middle>TOPLAMLAR</TD>");
-    AttachBarcodes(RXHAR, MemoStok);
+                 "<TD align=middle>TOPLAMLAR</TD>", &read.names);
+    for (RXHAR.first(); !RXHAR.eof(); RXHAR.next()) read.amountSum += RXHAR.number("TUTAR");
+    const bool drugPageSeen = !MemoStok.text().empty();
+    const std::vector<std::size_t> dropped = AttachBarcodes(RXHAR, MemoStok);
+
+    const SavedHeader header = ReadSavedHeader(MemoMain);
+    // The same saved page completing again finds the drug page used up: it
+    // is the prescription stored last, not one that stored nothing.
+    const bool handledAgain = RXHAR.recordCount() == 0 && !lastStoredTransaction_.empty() &&
+                              header.transactionNo() == lastStoredTransaction_;
+    if (!handledAgain) findings_ = CheckSavedPage(header, read, dropped, drugPageSeen);
+    if (findings_.nothingStored != CaptureFindings::NothingStored::No) {
+        AnnounceNothingStored(header);
+        return;
+    }
     StoreSavedPrescription();
+}
+
+void PageCapture::AnnounceNothingStored(const SavedHeader& header) {
+    // The reason comes with the findings; the text says what to do.
+    if (!notice_) return;
+    notice_(prescriptionKind,
+            Cp("Reçete Aktarılmadı") + PrescriptionNamed(header.patientName, header.transactionNo()) +
+                Cp("\r\rİlaç bilgileri sayfasını açın ve reçetenin değişikliklerini yeniden "
+                   "kaydedin."),
+            FindingsText());
+}
+
+std::string PageCapture::FindingsText() const {
+    std::string text;
+    for (const std::string& line : findings_.Lines()) text += (text.empty() ? "" : "\r") + line;
+    return text;
 }
 
 void PageCapture::StoreSavedPrescription() {
     if (RXHAR.recordCount() == 0) return;
     const SavedHeader header = ReadSavedHeader(MemoMain);
     const std::string transactionNo = header.transactionNo();
+    // A failed write has been told: the page completing again is not told anew.
+    lastStoredTransaction_ = transactionNo;
     StoreOrReport(Cp("Reçete Kaydedilemedi") + PrescriptionNamed(header.patientName, transactionNo),
                   [&] { InsertSavedPrescription(header); });
     if (notice_) {
         notice_(prescriptionKind,
                 Cp("Reçete Kaydedildi\r\rHasta Adı : ") + header.patientName + "\r" +
                     Cp("Reç.Tarihi: ") + FormatShortDate(TextToDate(header.prescriptionDate)) +
-                    "\r" + Cp("İşlem No  : ") + transactionNo);
+                    "\r" + Cp("İşlem No  : ") + transactionNo,
+                FindingsText());
     }
 }
 
@@ -262,9 +296,10 @@ void PageCapture::StoreDeletedPrescription(const std::string& prescriptionNo,
     StoreOrReport(Cp("Silinen Reçete Bilgisi Kaydedilemedi") + PrescriptionNamed(patientName, prescriptionNo),
                   [&] { InsertDeletion(prescriptionNo, patientName, cardNo, prescriptionDate); });
     if (notice_) {
-        notice_(prescriptionKind, Cp("Reçete Silindi\r\rHasta Adı : ") + patientName + "\r" +
-                                      Cp("Reç.Tarihi: ") + FormatShortDate(prescriptionDate) + "\r" +
-                                      Cp("İşlem No  : ") + prescriptionNo);
+        notice_(prescriptionKind,
+                Cp("Reçete Silindi\r\rHasta Adı : ") + patientName + "\r" + Cp("Reç.Tarihi: ") +
+                    FormatShortDate(prescriptionDate) + "\r" + Cp("İşlem No  : ") + prescriptionNo,
+                "");
     }
 }
 

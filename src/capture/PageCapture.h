@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "LineBuffer.h"
 #include "MemTable.h"
+#include "SelfCheck.h"
 
 namespace kavlora {
 
@@ -16,9 +17,11 @@ struct SavedHeader;
 /// What a completed page was to the capture, by its markers.
 enum class PageKind { Other, List, Deletion, DrugInfo, Saved, ChangesSaved };
 
-/// Announces a stored prescription: the window's kind and the notice text
-/// (code page 1254, "\r" line breaks).
-using RecordNotice = std::function<void(PrescriptionKind kind, const std::string& text)>;
+/// Announces a stored prescription, or a saved one that stored nothing: the
+/// window's kind, the notice text and what the self-check found (code page
+/// 1254, "\r" line breaks; findings empty when all is well).
+using RecordNotice =
+    std::function<void(PrescriptionKind kind, const std::string& text, const std::string& findings)>;
 
 /// What a browser window knows of the pages it has shown: the page text
 /// buffers, the drug lines and prescription lists read so far, and its own
@@ -44,6 +47,10 @@ public:
     /// Replaces the memo's text with the page text; leaves it as it was when
     /// there is none.
     static void CapturePageSource(LineBuffer& memo, const std::optional<std::string>& pageText);
+
+    /// What the self-check found on the last page handled: empty after any
+    /// page but a saved one that did not match what was stored.
+    const CaptureFindings& findings() const { return findings_; }
 
     void StoreSavedPrescription();
     /// Records the first prescription of `before` with a number that `after`
@@ -76,8 +83,15 @@ private:
     void InsertDeletion(const std::string& prescriptionNo, const std::string& patientName,
                         const std::string& cardNo, DateValue prescriptionDate);
 
+    /// Tells of a saved page that stored nothing.
+    void AnnounceNothingStored(const SavedHeader& header);
+    /// The findings' lines, separated by "\r".
+    std::string FindingsText() const;
+
     Query& generatorQuery_;
     RecordNotice notice_;
+    CaptureFindings findings_;
+    std::string lastStoredTransaction_;  ///< of the prescription this window stored (or tried) last
 };
 
 /// The header of a saved prescription as the page shows it, each value read

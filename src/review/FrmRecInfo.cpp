@@ -29,6 +29,8 @@ constexpr QSize kClientSize{229, 122};
 constexpr int kPanel2Height = 41;
 const QColor kInfoBackground{0xFF, 0xFF, 0xE1};  // the tool-tip yellow
 const QColor kMoneyGreen{0xC0, 0xDC, 0xC0};
+const QColor kFindingsBackground{0x80, 0x00, 0x00};
+constexpr int kFindingsGap = 4;
 
 QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry, const QColor& colour) {
     auto* panel = new QFrame(parent);
@@ -83,6 +85,20 @@ void TFrmRecInfo::CreateControls() {
     RxLabel1->setPalette(labelPalette);
     RxLabel1->setAutoFillBackground(true);
 
+    FindingsLabel = new QLabel(Panel1);
+    FindingsLabel->setObjectName(QStringLiteral("FindingsLabel"));
+    FindingsLabel->setTextFormat(Qt::PlainText);
+    FindingsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FindingsLabel->setWordWrap(true);
+    FindingsLabel->setMargin(2);
+    FindingsLabel->setFont(DesignFont(8, true));
+    QPalette findingsPalette = FindingsLabel->palette();
+    findingsPalette.setColor(QPalette::Window, kFindingsBackground);
+    findingsPalette.setColor(QPalette::WindowText, Qt::white);
+    FindingsLabel->setPalette(findingsPalette);
+    FindingsLabel->setAutoFillBackground(true);
+    FindingsLabel->hide();
+
     // The style's check mark (its OK picture is an arrow).
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
                               QStringLiteral("Tamam"), Panel2);
@@ -102,6 +118,24 @@ void TFrmRecInfo::CreateControls() {
     // Loaded now, so the first notice sounds without delay.
     if (!QMediaDevices::defaultAudioOutput().isNull()) WaveCal->setSource(SoundUrl());
 }
+
+void TFrmRecInfo::SetFindings(const QString& findings) {
+    FindingsLabel->setText(findings);
+    FindingsLabel->setVisible(!findings.isEmpty());
+    const QRect text = RxLabel1->geometry();
+    const int findingsHeight = findings.isEmpty() ? 0 : FindingsLabel->heightForWidth(text.width());
+    FindingsLabel->setGeometry(text.left(), text.bottom() + 1 + kFindingsGap, text.width(), findingsHeight);
+    const int extra = findings.isEmpty() ? 0 : findingsHeight + kFindingsGap;
+    const int panel1Height = kClientSize.height() - kPanel2Height + extra;
+    setFixedSize(kClientSize.width(), kClientSize.height() + extra);
+    Panel1->setGeometry(0, 0, kClientSize.width(), panel1Height);
+    Panel2->setGeometry(0, panel1Height, kClientSize.width(), kPanel2Height);
+    if (findings.isEmpty()) return;
+    Timer1->stop();
+    if (isVisible()) placement_->Place();
+}
+
+bool TFrmRecInfo::HoldsFindings() const { return !FindingsLabel->text().isEmpty(); }
 
 void TFrmRecInfo::PlaySound() {
     // Without a sound device there is nothing to play on: silence, and
@@ -144,7 +178,7 @@ void TFrmRecInfo::FormShow() {
 
     placement_->Place();
 
-    Timer1->start();
+    if (!HoldsFindings()) Timer1->start();
     PlaySound();
 }
 

@@ -31,6 +31,9 @@ public:
 
     QFrame* Panel1;
     QLabel* RxLabel1;  ///< the notice text, one line per "\n"; what does not fit is cut off
+    /// What the self-check found, under the notice text in a colour of its
+    /// own; hidden when there is nothing. While it shows, the timer does not run.
+    QLabel* FindingsLabel;
     QFrame* Panel2;
     QPushButton* BitBtn1;  ///< "Tamam", the default button
     QTimer* Timer1;        ///< single period from the showing; not restarted while showing
@@ -41,7 +44,14 @@ public:
     /// Set before each showing; the caption is made from it when the window is shown.
     PrescriptionKind NoticeKind = 0;
 
-    /// Hidden → visible: caption, the program to the front, placement, timer, sound.
+    /// Sets the findings ("\n" between them; empty for none) and the window's
+    /// height for them. Findings stop a running timer: the pharmacist closes
+    /// such a notice.
+    void SetFindings(const QString& findings);
+    bool HoldsFindings() const;
+
+    /// Hidden → visible: caption, the program to the front, placement, timer
+    /// (not for a notice with findings), sound.
     void FormShow();
     /// Stops Timer1; the window is only hidden.
     void FormClose();

@@ -45,10 +45,14 @@ TFrmRecInfo& CreatedInstance() {
 
 }  // namespace
 
-void ShowRecordNotice(PrescriptionKind kind, const std::string& text) {
+void ShowRecordNotice(PrescriptionKind kind, const std::string& text, const std::string& findings) {
     TFrmRecInfo& window = CreatedInstance();
-    window.NoticeKind = kind;
-    window.RxLabel1->setText(ToQString(LineFeeds(text)));
+    // Findings wait for the pharmacist: a notice without any leaves them showing.
+    if (!(window.isVisible() && window.HoldsFindings() && findings.empty())) {
+        window.NoticeKind = kind;
+        window.RxLabel1->setText(ToQString(LineFeeds(text)));
+        window.SetFindings(ToQString(LineFeeds(findings)));
+    }
     // Hidden → visible raises FormShow; a window still showing stays as it is.
     window.show();
     if (const RecordNoticeListener& listener = Listener()) listener(kind);

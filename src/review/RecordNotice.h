@@ -15,9 +15,12 @@ class TFrmRecInfo;
 /// Creates the one notice window on the first call (it then lives until the
 /// application object goes), sets its kind and text and shows it without
 /// making it modal. A notice while the window still shows changes only the
-/// text and the kind. The last step calls the listener, when one is set;
+/// text, the findings and the kind. `findings`, what the self-check found
+/// (code page 1254, "\r" between them), show under the text and keep the
+/// window open until the pharmacist closes it; a notice without findings
+/// leaves such a window as it is. The last step calls the listener, when one is set;
 /// whatever the listener throws reaches the caller.
-void ShowRecordNotice(PrescriptionKind kind, const std::string& text);
+void ShowRecordNotice(PrescriptionKind kind, const std::string& text, const std::string& findings = {});
 
 /// Called with the kind as the last step of every ShowRecordNotice (the list
 /// window refreshes its list there). An empty function removes it. Returns

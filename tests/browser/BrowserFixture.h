@@ -78,7 +78,7 @@ protected:
     /// told otherwise, waits until its start page has been handled.
     TFrmExplorer& OpenExplorer(bool waitForStartPage = true) {
         explorer = TFrmExplorer::OpenSsk(
-            db, *generator, [this](PrescriptionKind, const std::string& text) { notices.push_back(text); });
+            db, *generator, [this](PrescriptionKind, const std::string& text, const std::string&) { notices.push_back(text); });
         handled = std::make_unique<QSignalSpy>(explorer.data(), &TFrmExplorer::completedPageHandled);
         if (waitForStartPage) {
             EXPECT_TRUE(WaitHandled(1)) << "the start page never completed";

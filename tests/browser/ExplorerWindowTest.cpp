@@ -48,7 +48,7 @@ protected:
     }
 
     TFrmExplorer* Make() {
-        return new TFrmExplorer(db, *generator, [](PrescriptionKind, const std::string&) {});
+        return new TFrmExplorer(db, *generator, [](PrescriptionKind, const std::string&, const std::string&) {});
     }
     static void Close(QPointer<TFrmExplorer>& explorer) {
         if (!explorer) return;
@@ -284,7 +284,7 @@ TEST_F(ExplorerWindowTest, PlacementIsKeptFromOneWindowToTheNext) {
 
 TEST_F(ExplorerWindowTest, OneSskWindowAtATimeAndAFreshOneAfterClosing) {
     const auto open = [&] {
-        return TFrmExplorer::OpenSsk(db, *generator, [](PrescriptionKind, const std::string&) {});
+        return TFrmExplorer::OpenSsk(db, *generator, [](PrescriptionKind, const std::string&, const std::string&) {});
     };
     EXPECT_EQ(TFrmExplorer::Instance(), nullptr);
     window = open();
@@ -306,7 +306,7 @@ TEST_F(ExplorerWindowTest, OneSskWindowAtATimeAndAFreshOneAfterClosing) {
 
 TEST_F(ExplorerWindowTest, WindowOfAnotherKindStartsEmptyAndLeavesTheSskReferenceAlone) {
     QPointer<TFrmExplorer> ssk =
-        TFrmExplorer::OpenSsk(db, *generator, [](PrescriptionKind, const std::string&) {});
+        TFrmExplorer::OpenSsk(db, *generator, [](PrescriptionKind, const std::string&, const std::string&) {});
     window = Make();
     window->setPrescriptionKind(1);
     window->show();

@@ -32,7 +32,7 @@ TEST(LostConnection, FailedCaptureIsNamedAndTheNextOneIsStoredAfterTheServerRetu
     Query generator(db, generatorTransaction);
     std::vector<std::string> notices;
     PageCapture capture(db, generator,
-                        [&](PrescriptionKind, const std::string& text) { notices.push_back(text); });
+                        [&](PrescriptionKind, const std::string& text, const std::string&) { notices.push_back(text); });
     const std::string drugPage = DrugPageText({{"8699514010018", "PAROL 500 MG"}});
     SavedPage saved;
     saved.drugs = {{"PAROL 500 MG"}};

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         capture = std::make_unique<PageCapture>(
-            db, *generator, [this](PrescriptionKind, const std::string& text) { notices.push_back(text); });
+            db, *generator, [this](PrescriptionKind, const std::string& text, const std::string&) { notices.push_back(text); });
     }
     PageKind Page(const std::string& text) { return capture->ProcessCompletedPage(text); }
 
@@ -116,7 +116,9 @@ TEST_F(PageCaptureTest, SecondCompletionAndSavedPageWithoutDrugPageStoreNothing)
     EXPECT_EQ(capture->ProcessCompletedPage(std::nullopt), PageKind::Other);
     EXPECT_EQ(Count("RECETE"), 1);
     EXPECT_EQ(Count("RECHAR"), 3);
-    EXPECT_EQ(notices.size(), 1u);
+    // The first saved page is told as not stored; its second completion not at all.
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_TRUE(notices[0].starts_with(Cp("Reçete Aktarılmadı"))) << notices[0];
 
     // A change saved later is a further prescription with a higher key.
     SavedPage changed = ThreeDrugPage();

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         capture = std::make_unique<PageCapture>(
-            db, *generator, [this](PrescriptionKind, const std::string& text) { notices.push_back(text); });
+            db, *generator, [this](PrescriptionKind, const std::string& text, const std::string&) { notices.push_back(text); });
         site.start(0);
         client = std::make_unique<SiteClient>(site.port());
     }

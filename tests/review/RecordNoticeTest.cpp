@@ -231,6 +231,51 @@ TEST_F(NoticeTest, HidesItselfAfterThePeriodAndShowsAfreshNextTime) {
     ASSERT_TRUE(NoticeHides(5000));
 }
 
+// --- Findings of the self-check ------------------------------------------------
+
+TEST_F(NoticeTest, FindingsShowUnderTheTextAndKeepTheNoticeUntilClosed) {
+    SetRecordNoticePeriod(300ms);
+    ShowRecordNotice(0, Cp("Reçete Kaydedildi\r\rHasta Adı : ALİ"));
+    TFrmRecInfo* window = RecordNoticeWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(window->Timer1->isActive());
+    EXPECT_FALSE(window->FindingsLabel->isVisible());
+    const int plainHeight = window->height();
+
+    // Findings arriving while a plain notice shows stop its timer.
+    ShowRecordNotice(0, Cp("Reçete Kaydedildi\r\rHasta Adı : VELİ"),
+                     Cp("İlaç aktarılmadı, ilaç bilgileri sayfasında barkodu yok: PAROL\rHasta adı okunamadı."));
+    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_TRUE(window->FindingsLabel->isVisible());
+    EXPECT_EQ(window->FindingsLabel->text(),
+              Utf8("İlaç aktarılmadı, ilaç bilgileri sayfasında barkodu yok: PAROL\nHasta adı okunamadı."));
+    EXPECT_NE(window->FindingsLabel->palette().color(QPalette::Window),
+              window->RxLabel1->palette().color(QPalette::Window));
+    EXPECT_GT(window->height(), plainHeight);
+    EXPECT_GE(window->FindingsLabel->geometry().top(), window->RxLabel1->geometry().bottom());
+    EXPECT_LE(window->FindingsLabel->geometry().bottom(), window->Panel1->height());
+    EXPECT_EQ(window->frameGeometry().bottomRight(),
+              QGuiApplication::primaryScreen()->availableGeometry().bottomRight());
+
+    // A plain notice leaves the findings showing; only the button closes them.
+    ShowRecordNotice(0, Cp("Reçete Kaydedildi\r\rHasta Adı : AYŞE"));
+    EXPECT_EQ(window->RxLabel1->text(), Utf8("Reçete Kaydedildi\n\nHasta Adı : VELİ"));
+    EXPECT_FALSE(window->Timer1->isActive());
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+
+    // Shown afresh with findings: no timer from the start.
+    ShowRecordNotice(0, Cp("Reçete Aktarılmadı"), Cp("Reçete aktarılmadı: kaydedilmeden önce ilaç bilgileri sayfası açılmadı."));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->Timer1->isActive());
+    // Then a notice without findings after it was closed: the usual window and period.
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    ShowRecordNotice(0, Cp("Reçete Kaydedildi"));
+    EXPECT_FALSE(window->FindingsLabel->isVisible());
+    EXPECT_EQ(window->height(), plainHeight);
+    EXPECT_TRUE(window->Timer1->isActive());
+}
+
 TEST_F(NoticeTest, SecondNoticeWhileShowingChangesOnlyTheTextAndKeepsThePeriod) {
     constexpr int kPeriod = 1000;
     SetRecordNoticePeriod(std::chrono::milliseconds(kPeriod));

@@ -83,6 +83,32 @@ TEST_F(ReplayTest, SavedAndDeletedPrescriptionsAreStoredAndAnnounced) {
     EXPECT_EQ(query.asInteger(std::size_t{1}), 1);
 }
 
+TEST_F(ReplayTest, SelfCheckFindingsGoToStandardErrorAndLeaveTheStatus) {
+    const std::string dropped = "Uyarı: İlaç aktarılmadı, ilaç bilgileri sayfasında barkodu yok: ";
+    const std::string bothDropped =
+        dropped + "ANTİBİYO 1000 MG 14 TABLET\n" + dropped + "ATEŞDÜŞ 500 MG 20 TABLET\n";
+    const struct {
+        std::vector<std::string> pages;
+        std::string err;
+    } cases[] = {
+        {{"drug-info-1.html", "saved-1.html", "saved-1.html"}, ""},
+        {{"saved-1.html"},
+         bothDropped + "Uyarı: Reçete aktarılmadı: kaydedilmeden önce ilaç bilgileri sayfası açılmadı.\n"},
+        {{"drug-info-2.html", "saved-1.html"},
+         bothDropped + "Uyarı: Reçete aktarılmadı: ilaçlarının hiçbiri ilaç bilgileri sayfasında yok.\n"},
+    };
+    for (const auto& c : cases) {
+        TempDatabase fresh;
+        std::vector<std::string> args = {fresh.name()};
+        args.insert(args.end(), c.pages.begin(), c.pages.end());
+        const ReplayRun run = Replay(pages.path(), args);
+        SCOPED_TRACE(c.pages.back() + " after " + std::to_string(c.pages.size() - 1) + " pages");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out.starts_with("Reçete Aktarılmadı\n"), !c.err.empty()) << run.out;
+    }
+}
+
 TEST_F(ReplayTest, OtherKindsCaptureNothing) {
     const ReplayRun run = Replay(pages.path(), {"--kind", "1", store.name(), "drug-info-1.html", "saved-1.html"});
     EXPECT_EQ(run.status, 0);
@@ -198,8 +224,10 @@ TEST_P(ReplayCharsetTest, StoresAsTheDeclaredPagesDo) {
     EXPECT_EQ(run.status, 0) << run.err;
     std::string warnings;
     for (const std::string& page : c.warnedPages) warnings += Windows1254Warning(page);
-    EXPECT_EQ(run.err, warnings);
-    EXPECT_EQ(run.out, c.stored ? kSavedNotice : "");
+    // Pages read in the wrong character set store nothing: the self-check tells it.
+    if (c.stored) EXPECT_EQ(run.err, warnings);
+    else EXPECT_NE(run.err.find("Uyarı: Reçete aktarılmadı: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.starts_with(c.stored ? kSavedNotice : "Reçete Aktarılmadı\n"), true) << run.out;
     const std::vector<std::string> drugs = {"ANTİBİYO 1000 MG 14 TABLET", "ATEŞDÜŞ 500 MG 20 TABLET"};
     EXPECT_EQ(StoredDrugNames(store), c.stored ? drugs : std::vector<std::string>{});
 }
