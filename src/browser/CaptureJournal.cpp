@@ -69,12 +69,13 @@ int WriteAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-QString JournalKind(PageKind kind) {
+QString JournalKind(PageKind kind, bool withFindings) {
+    const QString findings = withFindings ? QStringLiteral("-uyari") : QString();
     switch (kind) {
         case PageKind::Saved:
-            return QStringLiteral("kaydedildi");
+            return QStringLiteral("kaydedildi") + findings;
         case PageKind::ChangesSaved:
-            return QStringLiteral("degisiklik-kaydedildi");
+            return QStringLiteral("degisiklik-kaydedildi") + findings;
         case PageKind::Deletion:
             return QStringLiteral("silindi");
         default:

@@ -9,8 +9,10 @@
 namespace kavlora {
 
 /// The kind of page in a journal file's name ("kaydedildi", "degisiklik-
-/// kaydedildi", "silindi"); empty for the pages the journal does not keep.
-QString JournalKind(PageKind kind);
+/// kaydedildi", "silindi"); empty for the pages the journal does not keep. A
+/// saved page the self-check found fault with ends in "-uyari", so that
+/// support finds it at a glance.
+QString JournalKind(PageKind kind, bool withFindings = false);
 
 /// The kind in the name of a page whose capture failed.
 inline const QString kFailedCaptureKind = QStringLiteral("hata");

@@ -483,7 +483,8 @@ void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
     QString kind;
     Guarded([&] {
         try {
-            kind = JournalKind(Capture.ProcessCompletedPage(html ? SerializePageText(*html) : std::nullopt));
+            const PageKind page = Capture.ProcessCompletedPage(html ? SerializePageText(*html) : std::nullopt);
+            kind = JournalKind(page, !Capture.findings().empty());
         } catch (...) {
             kind = kFailedCaptureKind;
             throw;

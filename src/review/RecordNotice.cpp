@@ -1,6 +1,7 @@
 #include "RecordNotice.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -43,6 +44,28 @@ TFrmRecInfo& CreatedInstance() {
     return *instance;
 }
 
+/// A line wider than the label ends at a word with "…" instead of being cut
+/// off inside a letter; a single word wider than the label ends where it
+/// must, with "…".
+QString FitLine(const QString& line, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(line) <= width) return line;
+    const QString ellipsis = QStringLiteral("…");
+    QString shown = line;
+    for (int blank = shown.lastIndexOf(u' '); blank > 0; blank = shown.lastIndexOf(u' ')) {
+        shown.truncate(blank);
+        if (metrics.horizontalAdvance(shown + ellipsis) <= width) return shown + ellipsis;
+    }
+    return metrics.elidedText(line, Qt::ElideRight, width);
+}
+
+/// The notice's text as the label can show it; the whole text is its tooltip.
+void ShowText(QLabel& label, const QString& text) {
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) line = FitLine(line, label.fontMetrics(), label.contentsRect().width());
+    label.setText(lines.join(u'\n'));
+    label.setToolTip(text);
+}
+
 }  // namespace
 
 void ShowRecordNotice(PrescriptionKind kind, const std::string& text, const std::string& findings) {
@@ -50,7 +73,7 @@ void ShowRecordNotice(PrescriptionKind kind, const std::string& text, const std:
     // Findings wait for the pharmacist: a notice without any leaves them showing.
     if (!(window.isVisible() && window.HoldsFindings() && findings.empty())) {
         window.NoticeKind = kind;
-        window.RxLabel1->setText(ToQString(LineFeeds(text)));
+        ShowText(*window.RxLabel1, ToQString(LineFeeds(text)));
         window.SetFindings(ToQString(LineFeeds(findings)));
     }
     // Hidden → visible raises FormShow; a window still showing stays as it is.

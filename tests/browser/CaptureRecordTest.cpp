@@ -115,6 +115,26 @@ TEST_F(CaptureRecordTest, SavedChangedAndDeletionPagesAreJournaledAsTheEngineGav
         QFile::Permissions());
 }
 
+// A saved page that stored nothing, because no drug page came before it, is
+// kept apart for support.
+TEST_F(CaptureRecordTest, SavedPageWithFindingsIsJournaledAsAWarning) {
+    const Prescription p = SeedPrescriptions()[1];
+    OpenExplorer();
+    ASSERT_TRUE(Completes([&] {
+        Evaluate(Page(), QStringLiteral("var f = document.createElement('form'); f.method = 'post'; f.action = '%1';"
+                                        "var n = document.createElement('input'); n.name = '%2'; n.value = '%3';"
+                                        "f.appendChild(n); document.body.appendChild(f); f.submit(); true")
+                             .arg(QLatin1String(demo::site::kSavePath), QLatin1String(demo::site::kNumberField),
+                                  QString::fromStdString(p.number)));
+    }));
+    EXPECT_EQ(Count("RECETE"), 0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(Cp("Reçete Aktarılmadı")), std::string::npos) << notices[0];
+    const QStringList files = JournalFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].endsWith(QStringLiteral("-kaydedildi-uyari.html"))) << files[0].toStdString();
+}
+
 TEST_F(CaptureRecordTest, PageOfACaptureThatFailedIsJournaled) {
     RefuseSaves();
     OpenExplorer();

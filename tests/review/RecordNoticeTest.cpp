@@ -190,9 +190,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "Reçete Silindi\nHasta: ŞÜKRÜ"},
         TextCase{"EmptyLinesStay", "A\r\rB\r", "A\n\nB\n"},
         TextCase{"MarkupIsShownAsText", "<b>Hasta</b> & <i>x</i>", "<b>Hasta</b> & <i>x</i>"},
-        TextCase{"TooManyAndTooLongLines",
-                 "1 ÇOK UZUN BİR SATIR ÇOK UZUN BİR SATIR ÇOK UZUN BİR SATIR\r2\r3\r4\r5\r6\r7\r8",
-                 "1 ÇOK UZUN BİR SATIR ÇOK UZUN BİR SATIR ÇOK UZUN BİR SATIR\n2\n3\n4\n5\n6\n7\n8"}));
+        TextCase{"TooManyLines", "1\r2\r3\r4\r5\r6\r7\r8", "1\n2\n3\n4\n5\n6\n7\n8"}));
+
+// A long patient name ran past the label and was cut off inside a letter.
+TEST_F(NoticeTest, ALongLineEndsAtAWordWithinTheLabel) {
+    const QString name = QStringLiteral("Hasta Adı : MUHAMMED ALİ KARAKÖSEOĞLU YILDIRIMTEKİN DEMİRKAPI");
+    ShowRecordNotice(0, Cp("Reçete Kaydedildi\r\r") + FromQString(name));
+    TFrmRecInfo* window = RecordNoticeWindow();
+    ASSERT_NE(window, nullptr);
+    const QStringList lines = window->RxLabel1->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("Reçete Kaydedildi"));
+    const QString shown = lines[2];
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+    const QString kept = shown.chopped(1);
+    EXPECT_TRUE(name.startsWith(kept) && name.at(kept.size()) == u' ') << shown.toStdString();
+    EXPECT_LE(window->RxLabel1->fontMetrics().horizontalAdvance(shown), window->RxLabel1->contentsRect().width());
+    EXPECT_TRUE(window->RxLabel1->toolTip().endsWith(name));
+}
 
 // --- Placement when shown -------------------------------------------------------
 
