@@ -1,7 +1,7 @@
-// capture-pipeline: the page text and every reader on large pages as a web
-// server writes them (a saved prescription of 300 drug rows with its drug
-// page, and a list of 5,000 prescriptions), against the HTML parser alone
-// on the same pages.
+// capture-pipeline: the page text, every reader and the self-check of a saved
+// page on large pages as a web server writes them (a saved prescription of
+// 300 drug rows with its drug page, and a list of 5,000 prescriptions),
+// against the HTML parser alone on the same pages.
 // capture-linear: the same work on a list of 5,000 prescriptions against a
 // list of 500; ten times the rows should cost about ten times the time.
 #include <string>
@@ -15,6 +15,7 @@
 #include "PageText.h"
 #include "Pages.h"
 #include "PrescriptionList.h"
+#include "SelfCheck.h"
 #include "TextRoutines.h"
 
 namespace kavlora::bench {
@@ -39,7 +40,7 @@ const LargePages& Pages() {
 }
 
 /// What the capture does with a completed page, without the store: page
-/// text, recognition and the reader of its kind.
+/// text, recognition, the reader of its kind and the saved page's self-check.
 class CapturePipeline {
 public:
     void pass() {
@@ -49,10 +50,13 @@ public:
         savedPage_.setText(SerializePageText(Pages().savedPage).value());
         PageContains("RECETE KAYDEDILDI.", savedPage_.text());
         lines_.clear();
+        DrugRowsRead read;
         ReadDrugRows(lines_, savedPage_, work_, "<TD align=right>Katki Payi </TD></TR>",
-                     "<TD align=middle>TOPLAMLAR</TD>");
-        AttachBarcodes(lines_, drugPage_);
+                     "<TD align=middle>TOPLAMLAR</TD>", &read.names);
+        for (lines_.first(); !lines_.eof(); lines_.next()) read.amountSum += lines_.number("TUTAR");
+        const std::vector<std::size_t> dropped = AttachBarcodes(lines_, drugPage_);
         const SavedHeader header = ReadSavedHeader(savedPage_);
+        if (!CheckSavedPage(header, read, dropped, true).empty()) throw std::runtime_error("self-check failed");
         PrescriptionTypeLetter(header.specialStatus, lines_);
         if (lines_.recordCount() != 300) throw std::runtime_error("drug rows not read");
 
