@@ -176,13 +176,10 @@ void PageCapture::HandleSavedPage() {
 }
 
 void PageCapture::AnnounceNothingStored(const SavedHeader& header) {
-    // The reason comes with the findings; the text says what to do.
+    // The reason and what to do come under the text, where long lines wrap.
     if (!notice_) return;
-    notice_(prescriptionKind,
-            Cp("Reçete Aktarılmadı") + PrescriptionNamed(header.patientName, header.transactionNo()) +
-                Cp("\r\rİlaç bilgileri sayfasını açın ve reçetenin değişikliklerini yeniden "
-                   "kaydedin."),
-            FindingsText());
+    notice_(prescriptionKind, Cp("Reçete Aktarılmadı") + PrescriptionNamed(header.patientName, header.transactionNo()),
+            FindingsText() + "\r" + kNothingStoredAdvice);
 }
 
 std::string PageCapture::FindingsText() const {

@@ -14,6 +14,10 @@ namespace kavlora {
 
 struct SavedHeader;
 
+/// What the pharmacist does when a saved page stored nothing (code page 1254).
+inline const std::string kNothingStoredAdvice =
+    Cp("Yapılacak: ilaç bilgileri sayfasını açın ve reçetenin değişikliklerini yeniden kaydedin.");
+
 /// What a completed page was to the capture, by its markers.
 enum class PageKind { Other, List, Deletion, DrugInfo, Saved, ChangesSaved };
 

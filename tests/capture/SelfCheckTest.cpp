@@ -114,7 +114,7 @@ TEST_P(SelfCheckTest, FindsWhatThePageShowedAndTheStoreDidNotGet) {
     EXPECT_EQ(Count("RECETE"), c.linesStored > 0 ? 1 : 0);
     EXPECT_EQ(Count("RECHAR"), c.linesStored);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].findings, Joined(expected));
+    EXPECT_EQ(notices[0].findings, c.linesStored > 0 ? Joined(expected) : Joined(expected) + "\r" + kNothingStoredAdvice);
     const std::string heading = c.linesStored > 0 ? "Reçete Kaydedildi" : "Reçete Aktarılmadı";
     EXPECT_TRUE(notices[0].text.starts_with(Cp(heading.c_str()))) << notices[0].text;
 }
@@ -128,9 +128,9 @@ TEST_F(SelfCheckAgainTest, NothingStoredNoticeNamesThePrescriptionAndWhatToDo) {
     SavedPage page = ThreeDrugs();
     capture->ProcessCompletedPage(SavedPageText(page));
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].text, Cp("Reçete Aktarılmadı\rHasta Adı : Ali Işık\rİşlem No  : 987654\r\r"
-                                  "İlaç bilgileri sayfasını açın ve reçetenin değişikliklerini yeniden "
-                                  "kaydedin."));
+    EXPECT_EQ(notices[0].text, Cp("Reçete Aktarılmadı\rHasta Adı : Ali Işık\rİşlem No  : 987654"));
+    EXPECT_TRUE(notices[0].findings.ends_with(
+        Cp("\rYapılacak: ilaç bilgileri sayfasını açın ve reçetenin değişikliklerini yeniden kaydedin.")));
 }
 
 TEST_F(SelfCheckAgainTest, TheSameSavedPageCompletingTwiceFindsNothing) {

@@ -88,6 +88,18 @@ int Draw(const QDir& folder) {
         Settle();
         ok &= Save(browser, folder, "browser-saved-page.png");
         ok &= Save(kavlora::RecordNoticeWindow(), folder, "capture-notice.png");
+
+        // The same prescription saved again without its drug page first: stored nothing, told so.
+        const std::string other = kavlora::demo::SeedPrescriptions()[1].number;
+        view->page()->runJavaScript(
+            QStringLiteral("var f = document.createElement('form'); f.method = 'post'; f.action = '%1';"
+                           "var n = document.createElement('input'); n.name = '%2'; n.value = '%3';"
+                           "f.appendChild(n); document.body.appendChild(f); f.submit();")
+                .arg(QString::fromUtf8(kavlora::demo::site::kSavePath),
+                     QString::fromUtf8(kavlora::demo::site::kNumberField), QString::fromStdString(other)));
+        if (!kavlora::WaitUntil([] { return kavlora::RecordNoticeWindow()->HoldsFindings(); }, kTimeoutMs)) return 1;
+        Settle();
+        ok &= Save(kavlora::RecordNoticeWindow(), folder, "capture-notice-findings.png");
         browser->close();
 
         menu.BitBtn1Click();
