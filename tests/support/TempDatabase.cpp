@@ -48,7 +48,11 @@ std::string FirebirdToolVariables(const std::string& database) {
            LockFolderFor(database) + "' ";
 }
 
-std::vector<std::string> FirstRow(const ConnectionParams& params, const std::string& sql) {
+namespace {
+
+/// Runs `sql` on a database opened for it and gives `read` the open query.
+template <class Read>
+std::vector<std::string> Selected(const ConnectionParams& params, const std::string& sql, Read read) {
     Database db;
     db.open(params);
     Transaction transaction(db);
@@ -57,8 +61,22 @@ std::vector<std::string> FirstRow(const ConnectionParams& params, const std::str
     query.setSql(sql);
     query.open();
     std::vector<std::string> values;
-    for (std::size_t i = 0; i < query.fieldCount(); ++i) values.push_back(query.asText(i));
+    read(query, values);
     return values;
+}
+
+}  // namespace
+
+std::vector<std::string> FirstRow(const ConnectionParams& params, const std::string& sql) {
+    return Selected(params, sql, [](Query& query, std::vector<std::string>& values) {
+        for (std::size_t i = 0; i < query.fieldCount(); ++i) values.push_back(query.asText(i));
+    });
+}
+
+std::vector<std::string> FirstColumn(const ConnectionParams& params, const std::string& sql) {
+    return Selected(params, sql, [](Query& query, std::vector<std::string>& values) {
+        for (; !query.eof(); query.next()) values.push_back(query.asText(std::size_t{0}));
+    });
 }
 
 void ShutDownEngineAndRemoveItsFolders() {

@@ -46,6 +46,8 @@ std::string FirebirdToolVariables(const std::string& database);
 /// Opens the database, runs `sql` on a transaction of its own and gives the
 /// first row's values as text; closes the database again.
 std::vector<std::string> FirstRow(const ConnectionParams& params, const std::string& sql);
+/// The same for the first value of every row, in the order selected.
+std::vector<std::string> FirstColumn(const ConnectionParams& params, const std::string& sql);
 
 /// Shuts the database client down, then removes the folders kept for it.
 /// The end of every test and benchmark program that used the engine.

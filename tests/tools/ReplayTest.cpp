@@ -72,15 +72,9 @@ TEST_F(ReplayTest, SavedAndDeletedPrescriptionsAreStoredAndAnnounced) {
               kSavedNotice +
               "Reçete Silindi\n\nHasta Adı : Şükrü Öztürk\nReç.Tarihi: 17.03.2008\n"
               "İşlem No  : 1000121\n");
-    Database db;
-    db.open(store.params());
-    Transaction transaction(db);
-    transaction.start();
-    Query query(db, transaction);
-    query.setSql("SELECT COUNT(*), SUM(CASE WHEN SIL = 'E' THEN 1 ELSE 0 END) FROM RECETE");
-    query.open();
-    EXPECT_EQ(query.asInteger(std::size_t{0}), 2);
-    EXPECT_EQ(query.asInteger(std::size_t{1}), 1);
+    EXPECT_EQ(kavlora::testing::FirstRow(store.params(),
+                                         "SELECT COUNT(*), SUM(CASE WHEN SIL = 'E' THEN 1 ELSE 0 END) FROM RECETE"),
+              (std::vector<std::string>{"2", "1"}));
 }
 
 TEST_F(ReplayTest, SelfCheckFindingsGoToStandardErrorAndLeaveTheStatus) {
@@ -169,14 +163,9 @@ std::string Redeclared(const std::string& page, const std::string& declaration) 
 
 /// The stored drug names, in UTF-8, in the order of their lines.
 std::vector<std::string> StoredDrugNames(const TempDatabase& store) {
-    Database db;
-    db.open(store.params());
-    Transaction transaction(db);
-    transaction.start();
-    Query query(db, transaction);
-    query.setSql("SELECT STOKADI FROM RECHAR ORDER BY RECID, SIRA");
-    std::vector<std::string> names;
-    for (query.open(); !query.eof(); query.next()) names.push_back(Cp1254ToUtf8(query.asText(std::size_t{0})));
+    std::vector<std::string> names =
+        kavlora::testing::FirstColumn(store.params(), "SELECT STOKADI FROM RECHAR ORDER BY RECID, SIRA");
+    for (std::string& name : names) name = Cp1254ToUtf8(name);
     return names;
 }
 
