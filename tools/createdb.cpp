@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         kavlora::CreateStoreDatabase(params);
-        std::printf("Created %s\n", path->c_str());
+        std::printf("Veritabanı oluşturuldu: %s\n", path->c_str());
     } catch (const kavlora::DatabaseError& error) {
-        std::fprintf(stderr, "kavlora-createdb: cannot create %s:\n%s\n", path->c_str(),
+        std::fprintf(stderr, "kavlora-createdb: %s oluşturulamadı:\n%s\n", path->c_str(),
                      kavlora::Cp1254ToUtf8(error.what()).c_str());
         status = 1;
     }

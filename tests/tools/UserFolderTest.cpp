@@ -124,7 +124,7 @@ TEST_P(UserFolderLocaleTest, CreateAndReplayWorkForAnOrdinaryUserInATurkishFolde
     ASSERT_TRUE(kavlora::testing::TurkishLocalesInstalled()) << "scripts/install-deps.sh makes tr_TR.UTF-8";
     const ToolRun created = AsUser(home.path(), KAVLORA_CREATEDB, {database}, GetParam());
     ASSERT_EQ(created.status, 0) << created.out;
-    EXPECT_EQ(created.out, "Created " + database + "\n");
+    EXPECT_EQ(created.out, "Veritabanı oluşturuldu: " + database + "\n");
 
     const ToolRun replayed =
         AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"}, GetParam());

@@ -49,7 +49,7 @@ expect "kavlora --version after a database" 0 "^kavlora $version\$" ""
 
 cd "$work" || exit 1
 run "$bin/kavlora-createdb" -- --E.FDB
-expect "kavlora-createdb -- --E.FDB" 0 "Created --E.FDB" ""
+expect "kavlora-createdb -- --E.FDB" 0 "Veritabanı oluşturuldu: --E.FDB" ""
 [ -f "$work/--E.FDB" ] || { failures=$((failures + 1)); echo "FAILED: --E.FDB was not made"; }
 run "$bin/kavlora-createdb" --E2.FDB
 expect "kavlora-createdb --E2.FDB without --" 2 "" "Kullanım: kavlora-createdb"
