@@ -97,6 +97,15 @@ Result BrowserPage::WithDialog(Box box, Result refused) {
     return box();
 }
 
+void ReadPageHtml(QWebEnginePage& page, const std::function<void(const QString&)>& answer) {
+    // In a world of the program's own, which the page's scripts cannot change.
+    static const QString script = QStringLiteral(
+        "(document.doctype ? new XMLSerializer().serializeToString(document.doctype) : '') + "
+        "(document.documentElement ? document.documentElement.outerHTML : '')");
+    page.runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                       [answer](const QVariant& html) { answer(html.toString()); });
+}
+
 QString UserDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
 QWebEngineProfile* ProgramProfile() {
@@ -128,19 +137,17 @@ BrowserPage::BrowserPage(std::function<QWebEnginePage*()> newWindow, QObject* pa
     ready.setRunsOnSubFrames(false);
     ready.setSourceCode(QStringLiteral("console.log('%1');").arg(readyMarker_));
     scripts().insert(ready);
-    connect(this, &QWebEnginePage::loadFinished, this, [this] {
+    connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         navigationUnderWay_ = false;
         NoteHistory();
+        // Only a load that failed on it shows it: an image's certificate leaves the page be.
+        const QString refused = std::exchange(certificatePage_, QString());
+        if (!ok && !refused.isEmpty()) setHtml(refused);
     });
     // A link within the page makes an entry without a load.
     connect(this, &QWebEnginePage::urlChanged, this, &BrowserPage::NoteHistory);
     connect(this, &QWebEnginePage::authenticationRequired, this, &BrowserPage::SignIn);
     connect(this, &QWebEnginePage::certificateError, this, &BrowserPage::RefuseCertificate);
-    // Only a load that failed on it shows it: an image's certificate leaves the page be.
-    connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        const QString page = std::exchange(certificatePage_, QString());
-        if (!ok && !page.isEmpty()) setHtml(page);
-    });
 }
 
 void BrowserPage::RefuseCertificate(const QWebEngineCertificateError& error) {
@@ -150,7 +157,6 @@ void BrowserPage::RefuseCertificate(const QWebEngineCertificateError& error) {
 }
 
 void BrowserPage::SignIn(const QUrl& url, QAuthenticator* authenticator) {
-
     SignInDialog dialog(url.host(), authenticator->realm(), QWebEngineView::forPage(this));
     if (WithDialog([&] { return dialog.exec(); }, int{QDialog::Rejected}) != QDialog::Accepted) {
         *authenticator = QAuthenticator();  // no sign-in: the site's own refusal is shown

@@ -15,6 +15,14 @@ namespace kavlora {
 /// browser keeps what it remembers and the capture journal lives.
 QString UserDataFolder();
 
+/// Asks `page` for the HTML of the document it shows, as the engine holds
+/// it now (doctype included), and gives it to `answer`; empty when there is
+/// no document. Unlike the engine's toHtml, which gives only an empty
+/// document while a load is under way, this also works while the page's last
+/// images are still loading or it is being left. `answer` may never be
+/// called (the page's renderer ended).
+void ReadPageHtml(QWebEnginePage& page, const std::function<void(const QString&)>& answer);
+
 /// The program's own web profile, made on first use; it lives as long as
 /// the application object. It remembers like a browser: its cache and the
 /// cookies a site marks as lasting stay from one run to the next (under

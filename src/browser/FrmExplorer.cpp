@@ -18,7 +18,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <algorithm>
 #include <stdexcept>
@@ -47,13 +46,6 @@ const QString kPlacementKey = QStringLiteral("FrmExplorer/Placement");
 
 /// The journal's name for a page whose text never came.
 const QString kUnreadKind = QStringLiteral("okunamadi");
-
-/// The document shown as the engine holds it, asked in a world of our own:
-/// the engine's toHtml gives only an empty document while a load is under
-/// way, and this also works when a page is left before its last image came.
-const QString kPageTextScript = QStringLiteral(
-    "(document.doctype ? new XMLSerializer().serializeToString(document.doctype) : '') + "
-    "(document.documentElement ? document.documentElement.outerHTML : '')");
 
 QSettings UserSettings() {
     return QSettings(QSettings::UserScope, QStringLiteral("Kavlora"), QStringLiteral("Kavlora"));
@@ -217,6 +209,7 @@ void TFrmExplorer::CreateControls() {
     });
     settleTimer_ = new QTimer(this);
     settleTimer_->setSingleShot(true);
+    // A document that has settled is taken as one that is left.
     connect(settleTimer_, &QTimer::timeout, this, [this] { Guarded([this] { LeavingDocument(); }); });
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok) reopening_ = false;
@@ -456,8 +449,7 @@ void TFrmExplorer::TakePageText() {
     documentUnhandled_ = false;
     // The page text comes later; the queue keeps the completions in order.
     const CompletionQueue::Answer answer = completions_.add();
-    page_->runJavaScript(kPageTextScript, QWebEngineScript::ApplicationWorld, [answer](const QVariant& text) {
-        const QString html = text.toString();
+    ReadPageHtml(*page_, [answer](const QString& html) {
         answer(html.isEmpty() ? std::nullopt : std::optional(html.toStdString()));
     });
     ArmPageTextDeadline(answer, page_->url());

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWebEnginePage>
 
+#include "BrowserPage.h"
+
 namespace kavlora {
 
 QPlainTextEdit* OpenSourceWindow(QWebEnginePage* page, QWidget* owner) {
@@ -18,7 +20,7 @@ QPlainTextEdit* OpenSourceWindow(QWebEnginePage* page, QWidget* owner) {
     source->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     source->resize(owner->size());
     // The window may be closed before the engine answers.
-    page->toHtml([shown = QPointer(source)](const QString& html) {
+    ReadPageHtml(*page, [shown = QPointer(source)](const QString& html) {
         if (shown) shown->setPlainText(html);
     });
     source->show();

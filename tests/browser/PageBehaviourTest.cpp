@@ -89,9 +89,7 @@ private:
     static void Send(httplib::Response& res, demo::HtmlPage page, const std::string& extra) {
         const auto end = page.html.rfind("</body>");
         page.html.insert(end == std::string::npos ? page.html.size() : end, extra);
-        res.set_content(demo::EncodedBytes(page), page.charset == demo::Charset::Windows1254
-                                                      ? "text/html; charset=windows-1254"
-                                                      : "text/html; charset=utf-8");
+        res.set_content(demo::EncodedBytes(page), demo::ContentType(page));
     }
 
     void SendSaved(httplib::Response& res) {

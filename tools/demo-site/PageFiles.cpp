@@ -7,6 +7,10 @@
 
 namespace kavlora::demo {
 
+std::string ContentType(const HtmlPage& page) {
+    return page.charset == Charset::Windows1254 ? "text/html; charset=windows-1254" : "text/html; charset=utf-8";
+}
+
 std::string EncodedBytes(const HtmlPage& page) {
     return page.charset == Charset::Windows1254 ? Utf8ToCp1254(page.html) : page.html;
 }

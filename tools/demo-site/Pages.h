@@ -25,6 +25,8 @@ enum class ButtonForm { SameLine, NextLine };
 
 /// The page's bytes as the site sends them, in the character set it declares.
 std::string EncodedBytes(const HtmlPage& page);
+/// The Content-Type the site sends the page with, naming its character set.
+std::string ContentType(const HtmlPage& page);
 
 /// Writes one file of every kind of page, as the site sends it, into
 /// `folder` (which must exist): the seeds of the page fuzzers, and saved pages

@@ -15,9 +15,7 @@ namespace {
 
 void Send(httplib::Response& res, const HtmlPage& page, int status = 200) {
     res.status = status;
-    res.set_content(EncodedBytes(page), page.charset == Charset::Windows1254
-                                             ? "text/html; charset=windows-1254"
-                                             : "text/html; charset=utf-8");
+    res.set_content(EncodedBytes(page), ContentType(page));
 }
 
 void SendNoSuchPrescription(httplib::Response& res) {
