@@ -10,7 +10,7 @@ MAKEFLAGS += --no-print-directory
 # What the demo runs: the program, its database tool and the demo site.
 DEMO_TARGETS := kavlora kavlora-createdb kavlora-demo-site
 
-.PHONY: deps configure build test demo bench fuzz screenshots package
+.PHONY: deps configure build test demo bench fuzz screenshots package check-debian13
 
 deps:
 	@./scripts/install-deps.sh
@@ -47,3 +47,9 @@ package: build
 # into docs/screenshots/ (offscreen; no display needed).
 screenshots: build
 	@$(BUILD)/bin/kavlora-screenshots docs/screenshots
+
+# Builds, tests and packages this tree in a clean Debian 13 root made from the
+# Debian registry (BUILD/debian13), installs the packages there and starts the
+# installed program once. Needs root; downloads about 1 GB.
+check-debian13: build
+	@./scripts/check-debian13.sh $(BUILD)

@@ -15,6 +15,16 @@
 
 namespace {
 
+/// A run that failed. Google Benchmark 1.8 put `skipped` (a reason) in the
+/// place of `error_occurred`; Debian 12 has 1.7, Debian 13 1.9.
+template <class Run>
+bool Failed(const Run& run) {
+    if constexpr (requires { run.error_occurred; })
+        return run.error_occurred;
+    else
+        return run.skipped == decltype(run.skipped)::SkippedWithError;
+}
+
 /// The console report, keeping each benchmark's median time per pass. It takes
 /// the place of the library's own report, so --benchmark_format has no effect.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -24,7 +34,7 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred) {
+            if (Failed(run)) {
                 failed_ = true;
             } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians_[run.run_name.function_name] =

@@ -10,7 +10,7 @@ packages=(
   firebird3.0-server firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libgumbo-dev libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   xvfb xauth
   dpkg-dev lintian desktop-file-utils appstream file man-db
   # The desktop tests: a window manager, and xprop and xwininfo to read windows back.

@@ -3,13 +3,14 @@
 # them without installing anything into the machine: their dependencies and
 # contents, the menu entries and AppStream data, every program's libraries and
 # command line from the unpacked packages, and lintian's report.
-# Usage: check-packages.sh BUILD_DIR SOURCE_DIR VERSION FIREBIRD_ROOT
+# Usage: check-packages.sh BUILD_DIR SOURCE_DIR VERSION FIREBIRD_ROOT PACKAGE_VERSION
 set -uo pipefail
 
-build="${1:?usage: check-packages.sh BUILD_DIR SOURCE_DIR VERSION FIREBIRD_ROOT}"
+build="${1:?usage: check-packages.sh BUILD_DIR SOURCE_DIR VERSION FIREBIRD_ROOT PACKAGE_VERSION}"
 source_dir="${2:?}"
 version="${3:?}"
 firebird_root="${4:?}"
+package_version="${5:?}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -19,12 +20,19 @@ ok() { echo "ok: $*"; }
 
 (cd "$build" && cpack -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; exit 1; }
 arch="$(dpkg --print-architecture)"
-main_deb="$work/out/kavlora_${version}_${arch}.deb"
-demo_deb="$work/out/kavlora-demo_${version}_${arch}.deb"
+main_deb="$work/out/kavlora_${package_version}_${arch}.deb"
+demo_deb="$work/out/kavlora-demo_${package_version}_${arch}.deb"
 for deb in "$main_deb" "$demo_deb"; do
   [ -f "$deb" ] || { ls "$work/out"; fail "no $(basename "$deb")"; exit 1; }
 done
 ok "both packages built"
+
+# The version names the Debian release the packages are for: this machine's.
+release="$(. /etc/os-release && echo "$VERSION_ID")"
+for deb in "$main_deb" "$demo_deb"; do
+  [ "$(dpkg-deb -f "$deb" Version)" = "${version}-1~deb${release}" ] \
+    && ok "$(basename "$deb") is for Debian $release" || fail "$(basename "$deb") has version $(dpkg-deb -f "$deb" Version)"
+done
 
 # Dependencies: from the binaries, and what is loaded at run time.
 depends="$(dpkg-deb -f "$main_deb" Depends)"
@@ -33,7 +41,7 @@ for needed in libqt6webenginecore6 libqt6widgets6 libfbclient2 libgumbo firebird
   grep -q "$needed" <<<"$depends" && ok "kavlora depends on $needed" || fail "kavlora lacks $needed in: $depends"
 done
 demo_depends="$(dpkg-deb -f "$demo_deb" Depends)"
-grep -q "kavlora (= $version)" <<<"$demo_depends" && ok "kavlora-demo depends on kavlora" \
+grep -q "kavlora (= $package_version)" <<<"$demo_depends" && ok "kavlora-demo depends on kavlora" \
   || fail "kavlora-demo depends on: $demo_depends"
 
 # Contents.
@@ -44,7 +52,7 @@ for path in ./usr/bin/kavlora ./usr/bin/kavlora-createdb ./usr/bin/kavlora-repla
             ./usr/share/applications/kavlora.desktop ./usr/share/icons/hicolor/scalable/apps/kavlora.svg \
             ./usr/share/metainfo/tr.kavlora.Kavlora.metainfo.xml ./usr/share/man/man1/kavlora.1.gz \
             ./usr/share/man/man1/kavlora-createdb.1.gz ./usr/share/man/man1/kavlora-replay.1.gz \
-            ./usr/share/doc/kavlora/copyright ./usr/share/doc/kavlora/changelog.gz; do
+            ./usr/share/doc/kavlora/copyright ./usr/share/doc/kavlora/changelog.Debian.gz; do
   grep -qx -- "$path" "$work/main.list" && ok "kavlora has $path" || fail "kavlora lacks $path"
 done
 for path in ./usr/bin/kavlora-demo ./usr/bin/kavlora-demo-site ./usr/share/applications/kavlora-demo.desktop \
