@@ -21,20 +21,18 @@ capture() {
   (cd "$(dirname "$1")/pages" && "${REPLAY:-kavlora-replay}" "$1" "drug-info-$2.html" "saved-$2.html" >/dev/null)
 }
 
-# ods_major DATABASE FIREBIRD_FOLDER: the on-disk format's major version,
-# read through Kavlora's Firebird folder as the program would.
-ods_major() {
-  echo "SELECT 'ODS=' || MON\$ODS_MAJOR FROM MON\$DATABASE;" \
-    | FIREBIRD="$2" FIREBIRD_LOCK="$(dirname "$1")/.firebird-lock" isql-fb -q -u SYSDBA "$1" \
-    | sed -n 's/^ODS=\([0-9]*\).*/\1/p'
+# query DATABASE FIREBIRD_FOLDER SQL: the first value SQL selects, read
+# through Kavlora's Firebird folder as the README tells other programs to
+# (Debian 13's isql-fb is a wrapper that sets FIREBIRD itself).
+query() {
+  echo "SELECT 'VALUE=' || ($3) FROM RDB\$DATABASE;" \
+    | PATH="/usr/lib/firebird/3.0/bin:$PATH" LC_CTYPE=C.UTF-8 FIREBIRD="$2" \
+      FIREBIRD_LOCK="$(dirname "$1")/.firebird-lock" isql-fb -q -u SYSDBA "$1" \
+    | sed -n 's/^VALUE=\([0-9]*\).*/\1/p'
 }
-
-# prescriptions DATABASE FIREBIRD_FOLDER: how many prescriptions it holds.
-prescriptions() {
-  echo "SELECT 'N=' || COUNT(*) FROM RECETE;" \
-    | FIREBIRD="$2" FIREBIRD_LOCK="$(dirname "$1")/.firebird-lock" isql-fb -q -u SYSDBA "$1" \
-    | sed -n 's/^N=\([0-9]*\).*/\1/p'
-}
+# The on-disk format's major version, and how many prescriptions it holds.
+ods_major() { query "$1" "$2" "SELECT MON\$ODS_MAJOR FROM MON\$DATABASE"; }
+prescriptions() { query "$1" "$2" "SELECT COUNT(*) FROM RECETE"; }
 
 if [ "${2:-}" = inside ]; then
   # Runs in the root, in /src/kavlora: as a fresh Debian 13 machine would.

@@ -48,7 +48,7 @@ grep -q "kavlora (= $package_version)" <<<"$demo_depends" && ok "kavlora-demo de
 dpkg-deb -c "$main_deb" | awk '{print $6}' >"$work/main.list"
 dpkg-deb -c "$demo_deb" | awk '{print $6}' >"$work/demo.list"
 for path in ./usr/bin/kavlora ./usr/bin/kavlora-createdb ./usr/bin/kavlora-replay \
-            ./usr/lib/kavlora/firebird/firebird.conf ./usr/lib/kavlora/firebird/plugins \
+            ./usr/lib/kavlora/firebird/firebird.conf ./usr/lib/kavlora/firebird/plugins.conf \
             ./usr/share/applications/kavlora.desktop ./usr/share/icons/hicolor/scalable/apps/kavlora.svg \
             ./usr/share/metainfo/tr.kavlora.Kavlora.metainfo.xml ./usr/share/man/man1/kavlora.1.gz \
             ./usr/share/man/man1/kavlora-createdb.1.gz ./usr/share/man/man1/kavlora-replay.1.gz \

@@ -187,7 +187,7 @@ TEST(ConnectDatabase, DatabaseHeldExclusivelyByAnotherProgramIsTold) {
     // isql-fb with the machine's own Firebird configuration: the default
     // mode keeps the file to itself.
     const auto output = scratch.path() / "holder.txt";
-    const std::string command = "env -u FIREBIRD -u FIREBIRD_LOCK " + std::string(kavlora::testing::kFirebirdToolEnv) +
+    const std::string command = "env -u FIREBIRD -u FIREBIRD_LOCK " + std::string(kavlora::testing::kFirebirdToolLocale) +
                                 "isql-fb -q -user SYSDBA '" + store.name() + "' >'" + output.string() + "' 2>&1";
     FILE* holder = popen(command.c_str(), "w");
     ASSERT_NE(holder, nullptr);

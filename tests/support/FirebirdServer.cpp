@@ -14,13 +14,18 @@
 #include <stdexcept>
 #include <thread>
 
+#include "LocalEngine.h"
 #include "LocaleCases.h"
 
 namespace kavlora::testing {
 namespace {
 
-const char* const kFirebirdRoot = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
-const char* const kServerProgram = "/usr/sbin/firebird";
+/// The server program itself: on Debian 13 /usr/sbin/firebird is a wrapper
+/// that puts Debian's own folder in FIREBIRD.
+std::string ServerProgram() {
+    const char* behindWrapper = "/usr/lib/firebird/3.0/bin/firebird";
+    return std::filesystem::exists(behindWrapper) ? behindWrapper : "/usr/sbin/firebird";
+}
 
 int FreeLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -102,18 +107,23 @@ void FirebirdServer::writeConfiguration(const ServerOptions& options) {
     const auto root = folder() / "root";
     std::filesystem::create_directories(root);
     std::filesystem::create_directories(lockFolder_);
-    const std::filesystem::path installed(kFirebirdRoot);
-    for (const char* entry : {"plugins", "lib", "UDF", "firebird.msg", "plugins.conf"})
-        std::filesystem::create_symlink(installed / entry, root / entry);
+    // Kavlora's folder names the engine's plugins and has its messages and
+    // character sets.
+    const std::filesystem::path kavlora(KavloraFirebirdRoot());
+    for (const char* entry : {"plugins.conf", "lib", "UDF", "firebird.msg"})
+        if (std::filesystem::exists(kavlora / entry)) std::filesystem::create_symlink(kavlora / entry, root / entry);
     // The character sets module must be a real file under the root: through
     // a link the engine loads it but then does not find WIN1254 in it.
     std::filesystem::create_directories(root / "intl");
-    std::filesystem::copy_file(installed / "intl" / "libfbintl.so", root / "intl" / "libfbintl.so");
+    std::filesystem::copy_file(kavlora / "intl" / "libfbintl.so", root / "intl" / "libfbintl.so");
     std::ofstream(root / "firebird.conf")
         << "RemoteServicePort = " << port_ << "\n"
         << "RemoteBindAddress = 127.0.0.1\n"
         << "SecurityDatabase = " << (folder() / "security.fdb").string() << "\n"
-        << "AuthServer = Srp\nUserManager = Srp\nWireCrypt = Enabled\n";
+        << "AuthServer = Srp\nUserManager = Srp\nWireCrypt = Enabled\n"
+        // Firebird 3.0's engine, as Kavlora's firebird.conf chooses it, also
+        // where the client library is Firebird 4.0's.
+        << "Providers = Remote, Engine12, Loopback\n";
     if (!options.serverMode.empty())
         std::ofstream(root / "firebird.conf", std::ios::app) << "ServerMode = " << options.serverMode << "\n";
     std::ofstream(root / "databases.conf") << options.aliases << "\n";
@@ -139,11 +149,12 @@ void FirebirdServer::createSecurityDatabase() {
 void FirebirdServer::start() {
     const std::string root = "FIREBIRD=" + (folder() / "root").string();
     const std::string lock = "FIREBIRD_LOCK=" + lockFolder_;
+    const std::string program = ServerProgram();
     pid_ = fork();
     if (pid_ == 0) {
-        const char* argv[] = {kServerProgram, nullptr};
+        const char* argv[] = {program.c_str(), nullptr};
         const char* envp[] = {root.c_str(), lock.c_str(), "PATH=/usr/sbin:/usr/bin:/bin", nullptr};
-        execve(kServerProgram, const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+        execve(program.c_str(), const_cast<char* const*>(argv), const_cast<char* const*>(envp));
         _exit(127);
     }
     if (pid_ < 0) throw std::runtime_error("cannot start the Firebird server");

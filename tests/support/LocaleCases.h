@@ -31,10 +31,16 @@ inline constexpr LocaleCase kLocaleCases[] = {
 inline constexpr const char* kLocaleVariables[] = {
     "LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_COLLATE", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LC_MONETARY"};
 
-/// Starts a Firebird tool (isql-fb) the way the README tells pharmacies to
-/// beside Kavlora: under the Turkish locale its configuration parser needs
-/// C.UTF-8 character classes.
-inline constexpr const char* kFirebirdToolEnv = "env -u LC_ALL LC_CTYPE=C.UTF-8 ";
+/// Starts a Firebird tool (isql-fb) as Debian installs it: under the Turkish
+/// locale its configuration parser needs C.UTF-8 character classes.
+inline constexpr const char* kFirebirdToolLocale = "env -u LC_ALL LC_CTYPE=C.UTF-8 ";
+
+/// Starts a Firebird tool the way the README tells pharmacies to beside
+/// Kavlora. On Debian 13 `isql-fb` and `gfix` are a wrapper that puts its own
+/// folder in FIREBIRD; the programs behind it come first in PATH (for a
+/// shell; the folder is missing on Debian 12).
+inline constexpr const char* kFirebirdToolEnv =
+    "PATH=/usr/lib/firebird/3.0/bin:$PATH env -u LC_ALL LC_CTYPE=C.UTF-8 ";
 
 /// `env` arguments that start a command under the case's locale.
 inline std::string LocaleEnvArguments(const LocaleCase& locale) {
