@@ -15,6 +15,8 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream file man-db
   # The desktop tests: a window manager, and xprop and xwininfo to read windows back.
   openbox x11-utils xdotool
+  # The Wayland desktop tests: a compositor with XWayland, and Qt's Wayland platform.
+  weston xwayland qt6-wayland
   # The stand-in for the design font, and the web engine's Turkish pages.
   fonts-liberation2 libqt6webengine6-data
   # The Turkish locale every pharmacy desktop runs under, and the Azeri one

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <memory>
 
 namespace kavlora {
 
@@ -19,5 +20,14 @@ public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+/// The program's application object, on X (Qt's xcb platform) when the
+/// desktop is Wayland and XWayland runs: the compositor places a Wayland
+/// client's windows where it likes, and the main window and the capture
+/// notice belong in the bottom right, which an X window manager grants. A
+/// platform the user chose (QT_QPA_PLATFORM) stays, and without an X server
+/// Qt takes Wayland. Programs the desktop opens for us (a folder, a link)
+/// choose their own.
+std::unique_ptr<GuardedApplication> MakeApplication(int& argc, char** argv);
 
 }  // namespace kavlora

@@ -4,6 +4,7 @@
 // The exit code is 0 in every ending of the program itself.
 #include <QString>
 #include <cstdio>
+#include <memory>
 
 #include "Application.h"
 #include "CommandLine.h"
@@ -61,8 +62,8 @@ int main(int argc, char** argv) {
     }
     kavlora::HoldTerminationSignals();
     {
-        kavlora::GuardedApplication app(argc, argv);
-        kavlora::SetUpApplication(app);
+        const std::unique_ptr<kavlora::GuardedApplication> app = kavlora::MakeApplication(argc, argv);
+        kavlora::SetUpApplication(*app);
         kavlora::SetMessageSink(ShowBox);
         // A location is the file system's bytes and reaches the client unchanged.
         kavlora::Guarded([&] { RunMainWindow(commandLine.databaseArgument); });

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 #include "LocaleCases.h"
@@ -39,6 +40,10 @@ protected:
     testing::TempDir settings;
     QProcess program;
     const testing::LocaleCase* locale = nullptr;  ///< nullptr: this process's own
+    /// The desktop the program shows on: offscreen unless a test sets up its own.
+    std::function<void(QProcessEnvironment&)> desktop = [](QProcessEnvironment& environment) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    };
 
     void TearDown() override {
         if (program.state() == QProcess::NotRunning) return;
@@ -50,7 +55,7 @@ protected:
     /// does once its database is open or its connection box is up. `asUser` runs it through setpriv.
     void StartTakingSignal(int signal, const std::string& database = {}, const QStringList& asUser = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        desktop(environment);
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(settings.path().string()));
         environment.insert(QStringLiteral("HOME"), QString::fromStdString(settings.path().string()));

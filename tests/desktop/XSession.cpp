@@ -25,29 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kStartLimit = 20s;
 
-/// Runs `argv` as a child that dies with this process; `keepFd` stays open in it.
-pid_t Spawn(const std::vector<std::string>& argv, int keepFd = -1) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        for (int fd = 3; fd < 1024; ++fd)
-            if (fd != keepFd) close(fd);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-void End(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
-
 /// Xvfb reports on `fd` once it accepts connections; nothing when it ended
 /// first (its display was taken).
 std::optional<std::string> ReadyReport(int fd) {
@@ -109,13 +86,6 @@ std::vector<int> Cardinals(const std::string& xpropLine) {
         if (ok) values.push_back(value);
     }
     return values;
-}
-
-int WinInfoValue(const QString& info, const QString& label) {
-    const QRegularExpression pattern(QRegularExpression::escape(label) + QStringLiteral(":\\s*(-?\\d+)"));
-    const QRegularExpressionMatch match = pattern.match(info);
-    if (!match.hasMatch()) throw std::runtime_error("xwininfo gave no " + label.toStdString());
-    return match.captured(1).toInt();
 }
 
 }  // namespace
@@ -193,7 +163,29 @@ XSession::~XSession() {
     close(displayClaim_);
 }
 
-std::string RunXTool(const std::string& command) {
+pid_t Spawn(const std::vector<std::string>& argv, int keepFd) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (int fd = 3; fd < 1024; ++fd)
+            if (fd != keepFd) close(fd);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void End(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+std::string RunTool(const std::string& command, const std::string& package) {
     // UTF-8 titles as they are, not escaped.
     FILE* pipe = popen(("LC_ALL=C.UTF-8 " + command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
@@ -202,8 +194,19 @@ std::string RunXTool(const std::string& command) {
     while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
     const int status = pclose(pipe);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(command + " failed (x11-utils installs xprop and xwininfo): " + output);
+        throw std::runtime_error(command + " failed (" + package + "): " + output);
     return output;
+}
+
+std::string RunXTool(const std::string& command) {
+    return RunTool(command, "x11-utils installs xprop and xwininfo");
+}
+
+int WinInfoValue(const QString& info, const QString& label) {
+    const QRegularExpression pattern(QRegularExpression::escape(label) + QStringLiteral(":\\s*(-?\\d+)"));
+    const QRegularExpressionMatch match = pattern.match(info);
+    if (!match.hasMatch()) throw std::runtime_error("xwininfo gave no " + label.toStdString());
+    return match.captured(1).toInt();
 }
 
 MappedWindow ReadBack(unsigned long window) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace kavlora::testing {
 
@@ -33,9 +34,21 @@ private:
     std::string display_;
 };
 
+/// Runs `argv` as a child that dies with this process; `keepFd` stays open in it.
+pid_t Spawn(const std::vector<std::string>& argv, int keepFd = -1);
+/// Ends a child of Spawn() and waits for it.
+void End(pid_t pid);
+
+/// The output of a shell command; throws, naming `package`, when it is
+/// missing or fails.
+std::string RunTool(const std::string& command, const std::string& package);
+
 /// The output of an X tool run on the session of DISPLAY; throws when the
 /// tool is missing or fails.
 std::string RunXTool(const std::string& command);
+
+/// The number after `label` in the output of xwininfo; throws when there is none.
+int WinInfoValue(const QString& info, const QString& label);
 
 /// What the window manager and the X server say about a mapped window.
 struct MappedWindow {
