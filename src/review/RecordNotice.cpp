@@ -76,8 +76,9 @@ void ShowRecordNotice(PrescriptionKind kind, const std::string& text, const std:
         ShowText(*window.RxLabel1, ToQString(LineFeeds(text)));
         window.SetFindings(ToQString(LineFeeds(findings)));
     }
-    // Hidden → visible raises FormShow; a window still showing stays as it is.
-    window.show();
+    // Hidden → visible raises FormShow; a window still showing stays as it is
+    // (Qt 6.8 shows a visible dialog again when asked, with a new FormShow).
+    if (!window.isVisible()) window.show();
     if (const RecordNoticeListener& listener = Listener()) listener(kind);
 }
 

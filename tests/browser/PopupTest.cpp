@@ -120,7 +120,10 @@ TEST_F(PopupTest, CloseRequestLeavesThePopupToABlankPageAndThenDestroysIt) {
     // The pop-up's own close button runs window.close().
     Evaluate(page, QStringLiteral("document.querySelector('input.button').click()"));
     ASSERT_TRUE(WaitUntil([&] { return popup.isNull(); }));
-    EXPECT_EQ(finished, QStringList{QStringLiteral("about:blank")});
+    ASSERT_FALSE(finished.isEmpty());
+    EXPECT_EQ(finished.last(), QStringLiteral("about:blank"));
+    // Qt 6.8 may first report the end of the notice's own load, cut short.
+    for (qsizetype i = 0; i + 1 < finished.size(); ++i) EXPECT_TRUE(finished[i].contains(demo::site::kNoticePopupPath));
     EXPECT_TRUE(explorer->isVisible());
 }
 

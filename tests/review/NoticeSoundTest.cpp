@@ -119,6 +119,10 @@ private:
 };
 
 TEST(NoticeSoundTest, ResourceLoadsAsASoundEffect) {
+    // Qt 6.4 (Debian 12) loads a sound effect without any audio output; Qt 6.8
+    // (Debian 13) loads it only for one, and the test below covers none.
+    if (QT_VERSION >= QT_VERSION_CHECK(6, 5, 0) && QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this Qt loads a sound effect only for an audio output, and the machine has none";
     QSoundEffect effect;
     effect.setSource(TFrmRecInfo::SoundUrl());
     ASSERT_TRUE(QTest::qWaitFor(
