@@ -8,7 +8,9 @@ seconds=${FUZZ_SECONDS:-300}
 fuzz_build="${build}-fuzz"
 work="${fuzz_build}/corpus"
 
-cmake -S . -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Without Debian's _FORTIFY_SOURCE, whose checked copies of the string
+# functions the address sanitizer would not see into.
+cmake -S . -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVLORA_DEBIAN_BUILD_FLAGS=OFF \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
   -DKAVLORA_WITH_TESTS=OFF -DKAVLORA_WITH_BENCH=OFF >/dev/null

@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-dev
   xvfb xauth
   dpkg-dev lintian desktop-file-utils appstream file man-db
+  # hardening-check, which the package test runs on the packaged programs.
+  devscripts
   # The desktop tests: a window manager, and xprop and xwininfo to read windows back.
   openbox x11-utils xdotool
   # The Wayland desktop tests: a compositor with XWayland, and Qt's Wayland platform.

@@ -100,7 +100,7 @@ void WriteLine(std::ostream& out, const std::string& cp1254) {
 int PrintPageText(const std::string& path, const std::optional<std::string>& charset) {
     const auto text = PageTextOf(path, charset);
     if (!text) {
-        std::cerr << "kavlora-replay: cannot read " << path << '\n';
+        std::cerr << "kavlora-replay: " << path << " okunamadı.\n";
         return kWrongArguments;
     }
     const std::string utf8 = kavlora::Cp1254ToUtf8(*text);
@@ -185,7 +185,8 @@ int Replay(const Arguments& args) {
         capture.prescriptionKind = static_cast<kavlora::PrescriptionKind>(args.kind);
         for (const std::string& page : args.pages) {
             const auto text = PageTextOf(page, args.charset);
-            if (!text) std::cerr << "kavlora-replay: cannot read " << page << " (handled as unreadable)\n";
+            if (!text)
+                std::cerr << "kavlora-replay: " << page << " okunamadı; okunamayan bir sayfa olarak işlendi.\n";
             kavlora::Guarded([&] { capture.ProcessCompletedPage(text); });
             for (const std::string& finding : capture.findings().Lines())
                 WriteLine(std::cerr, kavlora::Cp("Uyarı: ") + finding);

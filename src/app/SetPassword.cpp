@@ -34,24 +34,24 @@ bool ReadSecretLine(std::string& line) {
 
 int RunSetPassword() {
     const QString user = ReadDatabaseUser();
-    std::fprintf(stderr, "Password of database user %s: ", qUtf8Printable(user));
+    std::fprintf(stderr, "Veritabanı kullanıcısı %s için parola: ", qUtf8Printable(user));
     std::fflush(stderr);
     std::string password;
     if (!ReadSecretLine(password) || password.empty()) {
-        std::fputs("kavlora: no password given; nothing stored.\n", stderr);
+        std::fputs("kavlora: parola verilmedi; hiçbir şey saklanmadı.\n", stderr);
         return 1;
     }
     QString reason;
     const bool stored = WriteKeychainPassword(user, QString::fromLocal8Bit(password), reason);
     if (!stored) {
         std::fprintf(stderr,
-                     "kavlora: the keychain is not available (%s); the password was not stored.\n"
-                     "Start a keychain service (for example the desktop's secret service) or set "
-                     "ISC_PASSWORD for the program instead.\n",
+                     "kavlora: anahtarlık kullanılamıyor (%s); parola saklanmadı.\n"
+                     "Bir anahtarlık hizmeti başlatın (örneğin masaüstünün gizli bilgi hizmetini) "
+                     "ya da parolayı programa ISC_PASSWORD ortam değişkeniyle verin.\n",
                      qUtf8Printable(reason));
         return 1;
     }
-    std::fprintf(stderr, "The password of database user %s is stored in the keychain.\n",
+    std::fprintf(stderr, "Veritabanı kullanıcısı %s için parola anahtarlıkta saklandı.\n",
                  qUtf8Printable(user));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "AsciiText.h"
+#include "Conversions.h"
 #include "Errors.h"
 #include "LocalEngine.h"
 #include "TextCodec.h"
@@ -73,8 +74,8 @@ void CreateStoreDatabase(const ConnectionParams& params) {
         std::error_code error;
         const auto status = std::filesystem::symlink_status(params.databaseName, error);
         if (std::filesystem::exists(status))
-            throw DatabaseError("The file " + Utf8ToCp1254(params.databaseName) +
-                                " exists already; it is left untouched.");
+            throw DatabaseError(Cp("Bu adda bir dosya zaten var, ona dokunulmadı: ") +
+                                Utf8ToCp1254(params.databaseName));
     }
     Database database;
     database.create(params);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian packages of BUILD_DIR into a temporary folder and checks
 # them without installing anything into the machine: their dependencies and
-# contents, the menu entries and AppStream data, every program's libraries and
-# command line from the unpacked packages, and lintian's report.
+# contents, the menu entries and AppStream data, links and hardening, every
+# program's libraries and command line from the unpacked packages, what
+# removing them leaves, and lintian's report.
 # Usage: check-packages.sh BUILD_DIR SOURCE_DIR VERSION FIREBIRD_ROOT PACKAGE_VERSION
 set -uo pipefail
 
@@ -43,6 +44,11 @@ done
 demo_depends="$(dpkg-deb -f "$demo_deb" Depends)"
 grep -q "kavlora (= $package_version)" <<<"$demo_depends" && ok "kavlora-demo depends on kavlora" \
   || fail "kavlora-demo depends on: $demo_depends"
+demo_recommends="$(dpkg-deb -f "$demo_deb" Recommends)"
+for needed in xvfb xauth; do
+  grep -qw "$needed" <<<"$demo_recommends" && ok "kavlora-demo recommends $needed" \
+    || fail "kavlora-demo recommends: $demo_recommends"
+done
 
 # Contents.
 dpkg-deb -c "$main_deb" | awk '{print $6}' >"$work/main.list"
@@ -67,18 +73,66 @@ for script in postinst postrm triggers; do
   grep -qx "./$script" "$work/control.list" && ok "kavlora has $script" || fail "kavlora lacks $script"
 done
 
-# Unpacked into a root of its own.
+# Unpacked into a root of its own, beside the engine's folder as Firebird's
+# package would put it there (links to this machine's, the character-set
+# module a file of its own).
 root="$work/root"
 dpkg-deb -x "$main_deb" "$root" && dpkg-deb -x "$demo_deb" "$root" || fail "unpacking"
 dpkg-deb -e "$main_deb" "$work/control"
-for desktop in kavlora kavlora-demo; do
-  desktop-file-validate "$root/usr/share/applications/$desktop.desktop" && ok "$desktop.desktop is valid" \
-    || fail "$desktop.desktop"
+# A stand-in for Firebird's folders (3.0's, and 4.0's on Debian 13), linked
+# to this machine's, for the links and the unpacked programs.
+firebird_folders="$(dirname "$firebird_root")"
+for folder in "$firebird_folders"/*/; do
+  mkdir -p "$root$folder"
+  for entry in "$folder"*; do
+    [ "$entry" = "$firebird_root/intl" ] || ln -s "$entry" "$root$entry"
+  done
 done
-appstreamcli validate --no-net "$root/usr/share/metainfo/tr.kavlora.Kavlora.metainfo.xml" >"$work/appstream.log" 2>&1 \
+mkdir -p "$root$firebird_root/intl" && cp "$firebird_root/intl/libfbintl.so" "$root$firebird_root/intl/"
+
+# Every link relative, and leading where it should once installed.
+dpkg-deb -c "$main_deb" | awk '$1 ~ /^l/ {print $6, $8}' >"$work/links.list"
+dpkg-deb -c "$demo_deb" | awk '$1 ~ /^l/ {print $6, $8}' >>"$work/links.list"
+[ -s "$work/links.list" ] || fail "no links in the packages"
+while read -r link target; do
+  link="${link#.}"
+  if [[ "$target" == /* ]]; then
+    fail "$link links to the absolute $target"
+  elif [ ! -e "$root$(dirname "$link")/$target" ]; then
+    fail "$link leads nowhere: $target"
+  else
+    ok "$link links relatively to $target"
+  fi
+done <"$work/links.list"
+
+# Each block of lintian overrides starts with the comment that explains it.
+for overrides in "$root"/usr/share/lintian/overrides/*; do
+  [ -f "$overrides" ] || continue
+  if awk 'NF && !/^#/ && !commented {bad=1} /^#/ {commented=1} !NF {commented=0} END {exit bad}' "$overrides"; then
+    ok "lintian overrides of $(basename "$overrides") are explained"
+  else
+    fail "a lintian override of $(basename "$overrides") without a comment"
+  fi
+done
+
+# desktop-file-validate has nothing to say, not even a hint.
+for desktop in kavlora kavlora-demo; do
+  out="$(desktop-file-validate "$root/usr/share/applications/$desktop.desktop" 2>&1)"
+  [ $? -eq 0 ] && [ -z "$out" ] && ok "$desktop.desktop is valid, without hints" || { echo "$out"; fail "$desktop.desktop"; }
+done
+# Kavlora has no web page of its own (AppStream 1.0, Debian 13, warns).
+appstreamcli validate --no-net --override=url-homepage-missing=info \
+  "$root/usr/share/metainfo/tr.kavlora.Kavlora.metainfo.xml" >"$work/appstream.log" 2>&1 \
   && ok "AppStream data is valid" || { cat "$work/appstream.log"; fail "AppStream data"; }
+# Built with Debian's hardening: every feature dpkg-buildflags turns on when
+# asked for all of them (control-flow protection only where it does).
+hardening_options=()
+[[ "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)" == *-fcf-protection* ]] \
+  || hardening_options+=(--nocfprotection)
+programs=0
 for program in "$root"/usr/bin/*; do
   [[ "$(file -b "$program")" == *ELF* ]] || continue
+  programs=$((programs + 1))
   libraries="$(ldd "$program")"
   if [[ "$libraries" == *"not found"* ]]; then
     grep "not found" <<<"$libraries"
@@ -86,7 +140,10 @@ for program in "$root"/usr/bin/*; do
   else
     ok "libraries of $(basename "$program") resolve"
   fi
+  hardening-check "${hardening_options[@]}" "$program" >"$work/hardening.log" 2>&1 \
+    && ok "$(basename "$program") is hardened" || { cat "$work/hardening.log"; fail "hardening of $(basename "$program")"; }
 done
+[ "$programs" -eq 4 ] || fail "$programs programs in the packages, not 4"
 for page in "$root"/usr/share/man/man1/*.gz; do
   out="$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -l "$page" 2>&1 >/dev/null)"
   [ -z "$out" ] && ok "manual page $(basename "$page")" || { echo "$out"; fail "manual page $(basename "$page")"; }
@@ -94,7 +151,6 @@ done
 
 # postinst's copy of the character-set module, as after an update of the
 # engine (its trigger), into the unpacked root.
-mkdir -p "$root$firebird_root/intl" && cp "$firebird_root/intl/libfbintl.so" "$root$firebird_root/intl/"
 DPKG_ROOT="$root" sh "$work/control/postinst" triggered "$firebird_root/intl" \
   && cmp -s "$firebird_root/intl/libfbintl.so" "$root/usr/lib/kavlora/firebird/intl/libfbintl.so" \
   && ok "postinst copies the character-set module" || fail "postinst's copy of the character-set module"
@@ -102,9 +158,33 @@ DPKG_ROOT="$root" sh "$work/control/postinst" triggered "$firebird_root/intl" \
 # The installed programs' command line, and a database made with them.
 "$source_dir/tests/tools/command-line.sh" "$root/usr/bin" "$version" || fail "command line of the installed programs"
 
-# lintian: no errors; warnings are listed.
-lintian --tag-display-limit 0 "$main_deb" "$demo_deb" >"$work/lintian.log" 2>&1
+# Removal as dpkg does it: the packages' files, then each of their folders
+# left empty, then postrm. Then the engine's folder goes, as with Firebird's
+# package, and nothing may be left: no folder of ours, nothing postinst made.
+remove_package() {  # DEB
+  dpkg-deb -c "$1" | awk '{print $6}' | sed 's|^\./||; s|/$||' | grep -v '^$' | LC_ALL=C sort -r >"$work/removed.list"
+  while read -r path; do
+    if [ -d "$root/$path" ] && [ ! -L "$root/$path" ]; then
+      rmdir --ignore-fail-on-non-empty "$root/$path"
+    else
+      rm -f "$root/$path"
+    fi
+  done <"$work/removed.list"
+}
+remove_package "$demo_deb"
+remove_package "$main_deb"
+DPKG_ROOT="$root" sh "$work/control/postrm" remove || fail "postrm remove"
+rm -r "${root:?}$firebird_folders"
+(cd "$root" && rmdir -p "$(dirname "${firebird_folders#/}")" 2>/dev/null)
+find "$root" -mindepth 1 >"$work/left.list"
+[ ! -s "$work/left.list" ] && ok "removing the packages leaves nothing" \
+  || { sed "s|^$root|left: |" "$work/left.list"; fail "removing the packages leaves files or folders"; }
+
+# lintian at every level: no error or warning but those the packages' own
+# overrides explain with a comment, and no hardening finding of any level.
+lintian --display-info --tag-display-limit 0 "$main_deb" "$demo_deb" >"$work/lintian.log" 2>&1
 sed 's/^/lintian: /' "$work/lintian.log"
-if grep -q '^E: ' "$work/lintian.log"; then fail "lintian reports errors"; else ok "lintian reports no error"; fi
+if grep -Eq '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; else ok "lintian reports no error or warning"; fi
+if grep -q ' hardening-' "$work/lintian.log"; then fail "lintian finds the programs not hardened"; else ok "lintian's hardening check"; fi
 
 [ "$failures" -eq 0 ]

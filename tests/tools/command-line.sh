@@ -2,7 +2,7 @@
 # The command line of the three programs in BIN_DIR: --help and --version
 # anywhere answer at once and open no window, an unknown option gives the
 # usage on standard error with exit code 2, and "--" lets a name that looks
-# like an option through.
+# like an option through; what they tell a user is Turkish.
 # Usage: command-line.sh BIN_DIR VERSION
 set -uo pipefail
 
@@ -47,10 +47,20 @@ done
 run "$bin/kavlora" "$work/E.FDB" --version
 expect "kavlora --version after a database" 0 "^kavlora $version\$" ""
 
+# What the programs tell a user on the command line is Turkish.
+run "$bin/kavlora" --set-password </dev/null
+expect "kavlora --set-password without a password" 1 "" "parola verilmedi; hiçbir şey saklanmadı"
+run "$bin/kavlora-replay" --page-text "$work/yok.html"
+expect "kavlora-replay --page-text of a missing page" 2 "" "yok.html okunamadı"
+
 cd "$work" || exit 1
 run "$bin/kavlora-createdb" -- --E.FDB
 expect "kavlora-createdb -- --E.FDB" 0 "Veritabanı oluşturuldu: --E.FDB" ""
 [ -f "$work/--E.FDB" ] || { failures=$((failures + 1)); echo "FAILED: --E.FDB was not made"; }
+run "$bin/kavlora-createdb" -- --E.FDB
+expect "kavlora-createdb on an existing file" 1 "" "zaten var, ona dokunulmadı: --E.FDB"
+run env ISC_PASSWORD= "$bin/kavlora-replay" -- --E.FDB yok.html
+expect "kavlora-replay with a missing page" 0 "" "yok.html okunamadı; okunamayan bir sayfa olarak işlendi"
 run "$bin/kavlora-createdb" --E2.FDB
 expect "kavlora-createdb --E2.FDB without --" 2 "" "Kullanım: kavlora-createdb"
 [ ! -e "$work/--E2.FDB" ] || { failures=$((failures + 1)); echo "FAILED: --E2.FDB was made"; }
