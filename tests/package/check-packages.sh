@@ -120,9 +120,12 @@ for desktop in kavlora kavlora-demo; do
   out="$(desktop-file-validate "$root/usr/share/applications/$desktop.desktop" 2>&1)"
   [ $? -eq 0 ] && [ -z "$out" ] && ok "$desktop.desktop is valid, without hints" || { echo "$out"; fail "$desktop.desktop"; }
 done
-# Kavlora has no web page of its own (AppStream 1.0, Debian 13, warns).
-appstreamcli validate --no-net --override=url-homepage-missing=info \
-  "$root/usr/share/metainfo/tr.kavlora.Kavlora.metainfo.xml" >"$work/appstream.log" 2>&1 \
+# Kavlora has no web page of its own: AppStream 1.0 (Debian 13) warns of
+# that, 0.16 (Debian 12) has no such check.
+appstream_options=(--no-net)
+[[ "$(appstreamcli --version)" =~ version:\ ([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -ge 1 ] \
+  && appstream_options+=(--override=url-homepage-missing=info)
+appstreamcli validate "${appstream_options[@]}" "$root/usr/share/metainfo/tr.kavlora.Kavlora.metainfo.xml" >"$work/appstream.log" 2>&1 \
   && ok "AppStream data is valid" || { cat "$work/appstream.log"; fail "AppStream data"; }
 # Built with Debian's hardening: every feature dpkg-buildflags turns on when
 # asked for all of them (control-flow protection only where it does).
