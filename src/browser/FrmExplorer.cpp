@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -26,6 +25,7 @@
 #include "BrowserPage.h"
 #include "BusyIndicator.h"
 #include "DownloadSaver.h"
+#include "Edition.h"
 #include "FindBar.h"
 #include "FramePlacement.h"
 #include "FrmPopup.h"
@@ -46,10 +46,6 @@ const QString kPlacementKey = QStringLiteral("FrmExplorer/Placement");
 
 /// The journal's name for a page whose text never came.
 const QString kUnreadKind = QStringLiteral("okunamadi");
-
-QSettings UserSettings() {
-    return QSettings(QSettings::UserScope, QStringLiteral("Kavlora"), QStringLiteral("Kavlora"));
-}
 
 enum Image { kBack, kForward, kStop, kRefresh, kStopLoading, kPrint, kClose };
 

@@ -1,18 +1,24 @@
 // Every window placed by the program, read back from the X server: the
-// title exactly as the program sets it, the frame inside the work area where
-// the window belongs.
+// title exactly as the program sets it (the demo's with its name after it),
+// the frame inside the work area where the window belongs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "DesktopFixture.h"
+#include "Edition.h"
 #include "FrmExplorer.h"
 #include "FrmRecInfo.h"
 #include "FrmRecListSSK.h"
 
 using namespace kavlora;
 using namespace kavlora::testing;
+
+namespace kavlora {
+void PrintTo(Edition edition, std::ostream* os) { *os << (edition == Edition::Demo ? "demo" : "program"); }
+}  // namespace kavlora
 
 namespace {
 
@@ -26,14 +32,22 @@ struct WindowCase {
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
-class WindowTest : public DesktopTest, public ::testing::WithParamInterface<WindowCase> {};
+class WindowTest : public DesktopTest, public ::testing::WithParamInterface<std::tuple<WindowCase, Edition>> {
+protected:
+    void TearDown() override {
+        DesktopTest::TearDown();
+        NameApplication(Edition::Program);
+    }
+};
 
 TEST_P(WindowTest, TitleExactAndFrameInsideTheWorkAreaWhereItBelongs) {
-    const WindowCase& c = GetParam();
+    const auto& [c, edition] = GetParam();
+    NameApplication(edition);
     QWidget* window = c.open(*menu);
     ASSERT_NE(window, nullptr);
     const MappedWindow mapped = FramedInside(*window);
-    EXPECT_EQ(mapped.title, QString::fromUtf8(c.title));
+    const QString demoMark = edition == Edition::Demo ? QStringLiteral(" — Kavlora Deneme") : QString();
+    EXPECT_EQ(mapped.title, QString::fromUtf8(c.title) + demoMark);
     const QRect workArea = Area();
     EXPECT_TRUE(workArea.contains(mapped.frame)) << "frame " << mapped.frame.x() << ',' << mapped.frame.y() << ' '
                                                  << mapped.frame.width() << 'x' << mapped.frame.height();
@@ -42,7 +56,7 @@ TEST_P(WindowTest, TitleExactAndFrameInsideTheWorkAreaWhereItBelongs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, WindowTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         WindowCase{"MainWindow",
                    [](TFrmMenu& menu) {
                        menu.show();
@@ -79,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(frame.top(), std::min(134, workArea.bottom() + 1 - frame.height()));
                        EXPECT_EQ(frame.left(), std::min(224, workArea.right() + 1 - frame.width()));
                    }}),
-    [](const auto& test) { return std::string(test.param.name); });
+                       ::testing::Values(Edition::Program, Edition::Demo)),
+    [](const auto& test) {
+        const std::string name = std::get<0>(test.param).name;
+        return std::get<1>(test.param) == Edition::Demo ? name + "OfTheDemo" : name;
+    });
 
 }  // namespace

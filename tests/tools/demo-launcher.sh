@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # kavlora-demo as root refuses and makes nothing. Run by a user with port
-# 8080 taken: the demo site takes a free port, the program is pointed at it,
-# and ending the program stops the demo site.
+# 8080 taken: the demo site takes a free port, the program is pointed at it
+# and runs as the demo, on a database in the demo's own data folder, and
+# ending the program stops the demo site; the real program's folders are
+# never made.
 # Usage: demo-launcher.sh BIN_DIR
 set -uo pipefail
 
@@ -57,7 +59,7 @@ launch "$home" "${as_user[@]}" >"$work/launcher.out" 2>&1 &
 launcher=$!
 pids+=("$launcher")
 
-database="$home/data/Kavlora/ECZANE_AKTARIM.FDB"
+database="$home/data/Kavlora Deneme/ECZANE_AKTARIM.FDB"
 program=
 for _ in $(seq 600); do
   program="$(pgrep -f -x "$bin/kavlora $database" | head -n 1)"
@@ -68,12 +70,14 @@ done
 [ -n "$program" ] || fail "the program did not start"
 pids+=("$program")
 
-host="$(tr '\0' '\n' </proc/"$program"/environ | sed -n 's/^KAVLORA_SSK_HOST=//p')"
+environment="$(tr '\0' '\n' </proc/"$program"/environ)"
+host="$(sed -n 's/^KAVLORA_SSK_HOST=//p' <<<"$environment")"
 echo "program pointed at $host"
 [ -n "$host" ] && [ "$host" != "127.0.0.1:8080" ] || fail "the program was pointed at '$host'"
 grep -q "^Kavlora deneme sitesi: http://$host/eczane\$" "$work/launcher.out" || fail "the demo site does not listen at $host"
 (exec 3<>"/dev/tcp/${host%:*}/${host#*:}") 2>/dev/null || fail "nothing listens at $host"
 grep -q "8080 kapısı dolu" "$work/launcher.out" || fail "the launcher did not say why it took another port"
+grep -qx "KAVLORA_DEMO=1" <<<"$environment" || fail "the program does not run as the demo"
 
 # Ending the program ends the launcher and the demo site with it, once the
 # program has taken SIGTERM over (held back or handled, as it does from its start).
@@ -96,3 +100,8 @@ status=$?
 [ "$status" -eq 0 ] || fail "the launcher ended with $status"
 (exec 3<>"/dev/tcp/${host%:*}/${host#*:}") 2>/dev/null && fail "the demo site still listens at $host"
 echo "ok: a free port when 8080 is taken, and the demo site stops with the program"
+
+for folder in data/Kavlora config/Kavlora cache/Kavlora .local/share/Kavlora .config/Kavlora .cache/Kavlora; do
+  [ ! -e "$home/$folder" ] || fail "the demo made the real program's folder $folder"
+done
+echo "ok: the demo keeps to its own folders"
