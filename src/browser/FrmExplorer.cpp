@@ -299,7 +299,11 @@ void TFrmExplorer::OnTriggered(QAction* action, void (TFrmExplorer::*handler)())
 
 void TFrmExplorer::FormCreate() {
     const QByteArray placement = UserSettings().value(kPlacementKey).toByteArray();
-    if (placement.isEmpty() || !restoreGeometry(placement)) {
+    if (!placement.isEmpty() && restoreGeometry(placement)) {
+        // The remembered place, which may no longer fit the screens there
+        // are: moved, and shrunk if need be, into the work area.
+        (new FramePlacement(*this))->Place();
+    } else {
         resize(800, 600);
         // The frame at the design's place, moved in as far as the work area needs.
         (new FramePlacement(*this, [](const QRect&, QSize) { return QPoint(224, 134); }))->Place();
