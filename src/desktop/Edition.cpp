@@ -5,6 +5,7 @@
 namespace kavlora {
 namespace {
 
+/// The edition NameApplication made the running one.
 Edition running = Edition::Program;
 
 QString NameOf(Edition edition) {
