@@ -4,12 +4,13 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "Edition.h"
 #include "Messages.h"
 
 namespace kavlora {
 
 void SetUpApplication(QCoreApplication& application) {
-    QCoreApplication::setApplicationName(QStringLiteral("Kavlora"));
+    NameApplication(EditionAsked());
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     auto* translator = new QTranslator(&application);
     if (translator->load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),

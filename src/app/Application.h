@@ -5,11 +5,12 @@
 
 namespace kavlora {
 
-/// Sets up the application object as the program runs: the name "Kavlora"
-/// (its data folders; no display name, which Qt would append to every window
-/// title), the Turkish locale (the web engine asks for Turkish pages and shows
-/// its own pages in Turkish) and Qt's Turkish translations for its own boxes
-/// and dialogs. Without the translations installed Qt's English texts stay.
+/// Sets up the application object as the program runs: named after the
+/// edition the environment asks for (NameApplication: the name of the data
+/// folders, and only the demo's on every window title), the Turkish locale
+/// (the web engine asks for Turkish pages and shows its own pages in Turkish)
+/// and Qt's Turkish translations for its own boxes and dialogs. Without the
+/// translations installed Qt's English texts stay.
 void SetUpApplication(QCoreApplication& application);
 
 /// The application object. No exception may cross the Qt event loop: one that

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 
+#include "Edition.h"
 #include "Keychain.h"
 #include "QtText.h"
 
@@ -18,8 +19,7 @@ DatabaseLocation ReadDatabaseLocation(const std::string& argument) {
 }
 
 QString ReadDatabaseUser() {
-    const QSettings user(QSettings::UserScope, QStringLiteral("Kavlora"), QStringLiteral("Kavlora"));
-    const QString name = user.value(QStringLiteral("DatabaseUser")).toString();
+    const QString name = UserSettings().value(QStringLiteral("DatabaseUser")).toString();
     return name.isEmpty() ? QStringLiteral("SYSDBA") : name;
 }
 

@@ -14,7 +14,7 @@ namespace kavlora {
 /// when none).
 DatabaseLocation ReadDatabaseLocation(const std::string& argument);
 
-/// The database user of the user settings Kavlora/Kavlora, key
+/// The database user of the user settings (UserSettings), key
 /// "DatabaseUser"; SYSDBA when not set.
 QString ReadDatabaseUser();
 

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -26,6 +25,7 @@
 #include "BrowserPage.h"
 #include "BusyIndicator.h"
 #include "DownloadSaver.h"
+#include "Edition.h"
 #include "FindBar.h"
 #include "FramePlacement.h"
 #include "FrmPopup.h"
@@ -46,10 +46,6 @@ const QString kPlacementKey = QStringLiteral("FrmExplorer/Placement");
 
 /// The journal's name for a page whose text never came.
 const QString kUnreadKind = QStringLiteral("okunamadi");
-
-QSettings UserSettings() {
-    return QSettings(QSettings::UserScope, QStringLiteral("Kavlora"), QStringLiteral("Kavlora"));
-}
 
 enum Image { kBack, kForward, kStop, kRefresh, kStopLoading, kPrint, kClose };
 
@@ -303,7 +299,11 @@ void TFrmExplorer::OnTriggered(QAction* action, void (TFrmExplorer::*handler)())
 
 void TFrmExplorer::FormCreate() {
     const QByteArray placement = UserSettings().value(kPlacementKey).toByteArray();
-    if (placement.isEmpty() || !restoreGeometry(placement)) {
+    if (!placement.isEmpty() && restoreGeometry(placement)) {
+        // The remembered place, which may no longer fit the screens there
+        // are: moved, and shrunk if need be, into the work area.
+        (new FramePlacement(*this))->Place();
+    } else {
         resize(800, 600);
         // The frame at the design's place, moved in as far as the work area needs.
         (new FramePlacement(*this, [](const QRect&, QSize) { return QPoint(224, 134); }))->Place();

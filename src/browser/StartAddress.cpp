@@ -1,13 +1,12 @@
 #include "StartAddress.h"
 
-#include <QSettings>
+#include "Edition.h"
 
 namespace kavlora {
 
 QString SskHost() {
     if (qEnvironmentVariableIsSet("KAVLORA_SSK_HOST")) return qEnvironmentVariable("KAVLORA_SSK_HOST");
-    const QSettings user(QSettings::UserScope, QStringLiteral("Kavlora"), QStringLiteral("Kavlora"));
-    return user.value(QStringLiteral("SskHost"), QStringLiteral("127.0.0.1:8080")).toString();
+    return UserSettings().value(QStringLiteral("SskHost"), QStringLiteral("127.0.0.1:8080")).toString();
 }
 
 QStringList StartAddresses(const QString& host) {

@@ -47,6 +47,8 @@ QPoint KeptInside(QPoint position, QSize frame, const QRect& workArea) {
             std::max(workArea.y(), std::min(position.y(), bottom))};
 }
 
+FramePlacement::FramePlacement(QWidget& window) : FramePlacement(window, nullptr) {}
+
 FramePlacement::FramePlacement(QWidget& window, FramePlace place)
     : QObject(&window), window_(window), place_(std::move(place)) {
     window_.installEventFilter(this);
@@ -80,8 +82,14 @@ void FramePlacement::PlaceAgainWhenFramed() {
 void FramePlacement::MoveFrame(QMargins frame) {
     placedWith_ = frame;
     const QRect workArea = window_.screen()->availableGeometry();
+    // Where the frame stands: around the window as it stands.
+    const QPoint standing = window_.geometry().topLeft() - QPoint(frame.left(), frame.top());
+    if (!place_) window_.resize(window_.size().boundedTo(workArea.size().shrunkBy(frame)));
     const QSize frameSize = window_.size().grownBy(frame);
-    const QPoint target = KeptInside(place_(workArea, frameSize), frameSize, workArea);
+    const QPoint target = KeptInside(place_ ? place_(workArea, frameSize) : standing, frameSize, workArea);
+    // A window that may stay where it stands is not moved: moving it would
+    // place it by a frame that may still be a guess.
+    if (!place_ && target == standing) return;
     // move() places the frame's top-left corner.
     const QScopedValueRollback moving(moving_, true);
     window_.move(target);

@@ -37,7 +37,12 @@ QPoint KeptInside(QPoint position, QSize frame, const QRect& workArea);
 /// work area of the window's screen.
 class FramePlacement : public QObject {
 public:
+    /// The frame at `place`.
     FramePlacement(QWidget& window, FramePlace place);
+    /// The frame where the window stands now (a place remembered from an
+    /// earlier run, which may lie on a screen that is gone): moved, and
+    /// shrunk as far as the window allows when larger, into the work area.
+    explicit FramePlacement(QWidget& window);
 
     /// Places the window; call it before each showing that places it.
     void Place();
@@ -51,7 +56,7 @@ private:
     void PlaceAgainWhenFramed();
 
     QWidget& window_;
-    FramePlace place_;
+    FramePlace place_;  ///< none: where the window stands
     bool placed_ = false;
     QMargins placedWith_;  ///< the frame the last placement reckoned with
     bool moving_ = false;  ///< inside our own move

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <fstream>
 #include <sys/stat.h>
 
 #include "BrowserFixture.h"
 #include "Conversions.h"
+#include "Edition.h"
 #include "LineBuffer.h"
 #include "SiteNames.h"
 #include "TextCodec.h"
@@ -162,6 +164,34 @@ TEST_F(CaptureRecordTest, PageWithoutTextAfterASavedPageIsNotJournaled) {
     ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(files[0].endsWith(QStringLiteral("-kaydedildi.html"))) << files[0].toStdString();
     EXPECT_EQ(Count("RECETE"), 1);
+}
+
+// The pharmacist never finds the demo's prescriptions in the program's
+// journal, nor the program's settings changed by the demo.
+TEST_F(CaptureRecordTest, TheDemoKeepsItsJournalAndWindowPlaceApartFromTheProgram) {
+    const QDir data(qEnvironmentVariable("XDG_DATA_HOME"));
+    const QDir programJournal(data.filePath(QStringLiteral("Kavlora/kayit-gunlugu")));
+    const QStringList programPages = programJournal.entryList(QDir::Files);
+    const auto placement = [](const QString& settings) {
+        return QSettings(QSettings::UserScope, settings, settings).value(QStringLiteral("FrmExplorer/Placement"));
+    };
+    const QVariant programPlacement = placement(QStringLiteral("Kavlora"));
+    struct ProgramAgain {
+        ~ProgramAgain() { NameApplication(Edition::Program); }
+    } programAgain;
+    NameApplication(Edition::Demo);
+
+    OpenExplorer();
+    SavePrescription(SeedPrescriptions()[0]);
+    EXPECT_EQ(QDir::cleanPath(explorer->Journal.folder()),
+              data.filePath(QStringLiteral("Kavlora Deneme/kayit-gunlugu")));
+    ASSERT_EQ(JournalFiles().size(), 1);
+    EXPECT_TRUE(JournalFiles()[0].endsWith(QStringLiteral("-kaydedildi.html")));
+    CloseExplorer();
+
+    EXPECT_EQ(programJournal.entryList(QDir::Files), programPages);
+    EXPECT_EQ(placement(QStringLiteral("Kavlora")), programPlacement);
+    EXPECT_FALSE(placement(QStringLiteral("Kavlora Deneme")).isNull());
 }
 
 TEST_F(CaptureRecordTest, JournalThatCannotBeWrittenIsReportedOnceAndCaptureGoesOn) {

@@ -267,7 +267,8 @@ TEST_F(ExplorerWindowTest, PlacementIsKeptFromOneWindowToTheNext) {
         {"closed by the user", Close},
         // As the main window does when the program ends.
         {"deleted while open", [](QPointer<TFrmExplorer>& explorer) { delete explorer.data(); }}};
-    QRect placed(150, 90, 700, 520);
+    // Inside the offscreen screen (800×600), where it stays.
+    QRect placed(40, 30, 600, 420);
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
         window = Make();

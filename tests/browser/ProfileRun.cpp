@@ -1,20 +1,22 @@
 // browser_profile_run URL: one run of the program's browser, for the tests of
 // what it remembers from one run to the next. Opens URL in a page of the
 // program's web profile, prints the page's text on standard output and ends
-// as the program ends. Exit status 1 when the page did not load.
+// as the program ends. Exit status 1 when the page did not load. Runs as the
+// demo when the environment asks for it, as the program does.
 #include <QApplication>
 #include <QWebEnginePage>
 #include <cstdio>
 #include <optional>
 
 #include "BrowserPage.h"
+#include "Edition.h"
 #include "WaitUntil.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Kavlora"));
+    kavlora::NameApplication(kavlora::EditionAsked());
     std::optional<QString> text;
     {
         QWebEnginePage page(kavlora::ProgramProfile());

@@ -1,7 +1,8 @@
 // The browser remembers like a browser from one run of the program to the
 // next: the cookies the web application marks as lasting (a remembered
 // login) and its cache, in the user's data folder; session cookies end with
-// the run. Each run is a process of its own.
+// the run. The demo remembers in folders of its own, which the program never
+// sees. Each run is a process of its own.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <filesystem>
 
+#include "Edition.h"
 #include "LoopbackServer.h"
 #include "TempDatabase.h"
 
@@ -29,23 +31,25 @@ protected:
         });
         application.server.Get("/kim", [](const httplib::Request& req, httplib::Response& res) {
             res.set_header("Cache-Control", "no-store");
-            res.set_content("<html><body>Çerezler: " + req.get_header_value("Cookie") + "</body></html>",
+            res.set_content("<html><body>Çerezler: " + req.get_header_value("Cookie") + ".</body></html>",
                             "text/html; charset=utf-8");
         });
         application.start();
     }
 
-    /// One run of the program's browser on `path`: the page's text.
-    QString Run(const char* path) {
-        QProcess run;
+    /// One run of the program's browser, or of the demo's, on `path`: the page's text.
+    QString Open(const char* path, Edition edition = Edition::Program) {
+        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), Folder("data"));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), Folder("cache"));
-        run.setProcessEnvironment(environment);
-        run.start(QStringLiteral(KAVLORA_PROFILE_RUN), {application.Address(path)});
-        EXPECT_TRUE(run.waitForFinished(60000));
-        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-        return QString::fromUtf8(run.readAllStandardOutput());
+        environment.remove(QStringLiteral("KAVLORA_DEMO"));
+        if (edition == Edition::Demo) environment.insert(QStringLiteral("KAVLORA_DEMO"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KAVLORA_PROFILE_RUN), {application.Address(path)});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
     }
 
     QString Folder(const char* name) const { return QString::fromStdString((home.path() / name).string()); }
@@ -56,10 +60,22 @@ protected:
 };
 
 TEST_F(ProfileTest, LastingCookiesAndTheCacheStayForTheNextRunSessionCookiesDoNot) {
-    EXPECT_EQ(Run("/giris"), QStringLiteral("Giriş yapıldı"));
-    EXPECT_EQ(Run("/kim"), QStringLiteral("Çerezler: hatirla=evet"));
+    EXPECT_EQ(Open("/giris"), QStringLiteral("Giriş yapıldı"));
+    EXPECT_EQ(Open("/kim"), QStringLiteral("Çerezler: hatirla=evet."));
     EXPECT_TRUE(HasFiles(Folder("data") + QStringLiteral("/Kavlora/tarayici")));
     EXPECT_TRUE(HasFiles(Folder("cache") + QStringLiteral("/Kavlora")));
+}
+
+TEST_F(ProfileTest, TheDemoRemembersApartFromTheProgram) {
+    EXPECT_EQ(Open("/giris", Edition::Demo), QStringLiteral("Giriş yapıldı"));
+    EXPECT_TRUE(HasFiles(Folder("data") + QStringLiteral("/Kavlora Deneme/tarayici")));
+    EXPECT_TRUE(HasFiles(Folder("cache") + QStringLiteral("/Kavlora Deneme")));
+    EXPECT_FALSE(QDir(Folder("data") + QStringLiteral("/Kavlora")).exists());
+    EXPECT_FALSE(QDir(Folder("cache") + QStringLiteral("/Kavlora")).exists());
+
+    // The program does not know the demo's login, and the demo still does.
+    EXPECT_EQ(Open("/kim"), QStringLiteral("Çerezler: ."));
+    EXPECT_EQ(Open("/kim", Edition::Demo), QStringLiteral("Çerezler: hatirla=evet."));
 }
 
 }  // namespace

@@ -1,18 +1,26 @@
 // Every window placed by the program, read back from the X server: the
-// title exactly as the program sets it, the frame inside the work area where
-// the window belongs.
+// title exactly as the program sets it (the demo's with its name after it),
+// the frame inside the work area where the window belongs; a browser window
+// placed where it was the last time, as far as the screen there is now lets it.
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "DesktopFixture.h"
+#include "Edition.h"
 #include "FrmExplorer.h"
 #include "FrmRecInfo.h"
 #include "FrmRecListSSK.h"
 
 using namespace kavlora;
 using namespace kavlora::testing;
+
+namespace kavlora {
+void PrintTo(Edition edition, std::ostream* os) { *os << (edition == Edition::Demo ? "demo" : "program"); }
+}  // namespace kavlora
 
 namespace {
 
@@ -26,14 +34,22 @@ struct WindowCase {
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
-class WindowTest : public DesktopTest, public ::testing::WithParamInterface<WindowCase> {};
+class WindowTest : public DesktopTest, public ::testing::WithParamInterface<std::tuple<WindowCase, Edition>> {
+protected:
+    void TearDown() override {
+        DesktopTest::TearDown();
+        NameApplication(Edition::Program);
+    }
+};
 
 TEST_P(WindowTest, TitleExactAndFrameInsideTheWorkAreaWhereItBelongs) {
-    const WindowCase& c = GetParam();
+    const auto& [c, edition] = GetParam();
+    NameApplication(edition);
     QWidget* window = c.open(*menu);
     ASSERT_NE(window, nullptr);
     const MappedWindow mapped = FramedInside(*window);
-    EXPECT_EQ(mapped.title, QString::fromUtf8(c.title));
+    const QString demoMark = edition == Edition::Demo ? QStringLiteral(" — Kavlora Deneme") : QString();
+    EXPECT_EQ(mapped.title, QString::fromUtf8(c.title) + demoMark);
     const QRect workArea = Area();
     EXPECT_TRUE(workArea.contains(mapped.frame)) << "frame " << mapped.frame.x() << ',' << mapped.frame.y() << ' '
                                                  << mapped.frame.width() << 'x' << mapped.frame.height();
@@ -42,7 +58,7 @@ TEST_P(WindowTest, TitleExactAndFrameInsideTheWorkAreaWhereItBelongs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, WindowTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         WindowCase{"MainWindow",
                    [](TFrmMenu& menu) {
                        menu.show();
@@ -79,6 +95,68 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(frame.top(), std::min(134, workArea.bottom() + 1 - frame.height()));
                        EXPECT_EQ(frame.left(), std::min(224, workArea.right() + 1 - frame.width()));
                    }}),
+                       ::testing::Values(Edition::Program, Edition::Demo)),
+    [](const auto& test) {
+        const std::string name = std::get<0>(test.param).name;
+        return std::get<1>(test.param) == Edition::Demo ? name + "OfTheDemo" : name;
+    });
+
+struct RememberedCase {
+    const char* name;
+    QRect window;  ///< where the browser window stood when it closed last
+    /// Where its frame must be now, in the work area.
+    std::function<void(const QRect& frame, const QRect& workArea)> placed;
+};
+
+void PrintTo(const RememberedCase& c, std::ostream* os) { *os << c.name; }
+
+class RememberedPlaceTest : public DesktopTest, public ::testing::WithParamInterface<RememberedCase> {};
+
+TEST_P(RememberedPlaceTest, BrowserWindowComesBackInsideTheWorkArea) {
+    const RememberedCase& c = GetParam();
+    {
+        // What a closing browser window remembers, as it stood there.
+        QWidget stood;
+        stood.setGeometry(c.window);
+        QSettings(QSettings::UserScope, QStringLiteral("Kavlora"), QStringLiteral("Kavlora"))
+            .setValue(QStringLiteral("FrmExplorer/Placement"), stood.saveGeometry());
+    }
+    menu->show();
+    Framed(*menu);
+    menu->SSKRecetesiGirClick();
+    TFrmExplorer* browser = TFrmExplorer::Instance();
+    ASSERT_NE(browser, nullptr);
+    const MappedWindow mapped = FramedInside(*browser);
+    const QRect workArea = Area();
+    EXPECT_TRUE(workArea.contains(mapped.frame)) << "frame " << mapped.frame.x() << ',' << mapped.frame.y() << ' '
+                                                 << mapped.frame.width() << 'x' << mapped.frame.height();
+    c.placed(mapped.frame, workArea);
+}
+
+/// The window kept its size and lies against the work area's bottom right.
+void AtTheBottomRight(const QRect& frame, const QRect& workArea) {
+    EXPECT_EQ(TFrmExplorer::Instance()->size(), QSize(800, 600));
+    EXPECT_EQ(frame.bottomRight(), workArea.bottomRight());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RememberedPlaceTest,
+    ::testing::Values(
+        RememberedCase{"InsideStaysWhereItWas", {300, 150, 500, 400},
+                       [](const QRect&, const QRect&) {
+                           EXPECT_EQ(TFrmExplorer::Instance()->geometry(), QRect(300, 150, 500, 400));
+                       }},
+        RememberedCase{"PartlyOffTheScreen", {600, 450, 800, 600}, AtTheBottomRight},
+        // The screen to the right of this one is gone.
+        RememberedCase{"OnAScreenThatIsGone", {1500, 900, 800, 600}, AtTheBottomRight},
+        RememberedCase{"PartlyLeftOfTheScreen", {-300, 100, 800, 600},
+                       [](const QRect& frame, const QRect& workArea) {
+                           EXPECT_EQ(TFrmExplorer::Instance()->size(), QSize(800, 600));
+                           EXPECT_EQ(frame.left(), workArea.left());
+                       }},
+        // Left by a larger screen: shrunk to the work area.
+        RememberedCase{"LargerThanTheScreen", {10, 10, 1400, 1000},
+                       [](const QRect& frame, const QRect& workArea) { EXPECT_EQ(frame, workArea); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The command line of the three programs in BIN_DIR: --help and --version
-# anywhere answer at once and open no window, an unknown option gives the
-# usage on standard error with exit code 2, and "--" lets a name that looks
-# like an option through; what they tell a user is Turkish.
+# The command line of the programs in BIN_DIR: --help and --version
+# anywhere answer at once, open no window and start or make nothing, an
+# unknown option gives the usage on standard error with exit code 2, and "--"
+# lets a name that looks like an option through; what they tell a user is
+# Turkish.
 # Usage: command-line.sh BIN_DIR VERSION
 set -uo pipefail
 
@@ -13,8 +14,13 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # No display of any kind: a program that tried to open a window would fail.
+# A home of its own, where whatever a program makes stays to be seen; a
+# program that starts something instead of answering is ended with all it
+# started.
+mkdir "$work/home"
 run() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >"$work/out" 2>"$work/err"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME \
+    HOME="$work/home" timeout 30 "$@" >"$work/out" 2>"$work/err"
   status=$?
 }
 
@@ -33,7 +39,7 @@ expect() {  # DESCRIPTION EXPECTED_STATUS STDOUT_PATTERN STDERR_PATTERN
   fi
 }
 
-for program in kavlora kavlora-createdb kavlora-replay; do
+for program in kavlora kavlora-createdb kavlora-replay kavlora-demo kavlora-demo-site; do
   run "$bin/$program" --help
   expect "$program --help" 0 "^Kullanım: $program" ""
   run "$bin/$program" --version
@@ -46,12 +52,17 @@ done
 
 run "$bin/kavlora" "$work/E.FDB" --version
 expect "kavlora --version after a database" 0 "^kavlora $version\$" ""
+run "$bin/kavlora-demo-site" --port 0 --help
+expect "kavlora-demo-site --help after a port" 0 "^Kullanım: kavlora-demo-site" ""
 
 # What the programs tell a user on the command line is Turkish.
 run "$bin/kavlora" --set-password </dev/null
 expect "kavlora --set-password without a password" 1 "" "parola verilmedi; hiçbir şey saklanmadı"
 run "$bin/kavlora-replay" --page-text "$work/yok.html"
 expect "kavlora-replay --page-text of a missing page" 2 "" "yok.html okunamadı"
+
+made="$(find "$work/home" -mindepth 1)"
+[ -z "$made" ] || { failures=$((failures + 1)); echo "FAILED: the programs made in the home:"; echo "$made"; }
 
 cd "$work" || exit 1
 run "$bin/kavlora-createdb" -- --E.FDB

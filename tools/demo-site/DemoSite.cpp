@@ -19,7 +19,7 @@ DemoSite::DemoSite(std::vector<Prescription> prescriptions) : book_(std::move(pr
 DemoSite::~DemoSite() { stop(); }
 
 void DemoSite::start(int port) {
-    if (server_) throw std::runtime_error("the demo site is already serving");
+    if (server_) throw std::runtime_error("deneme sitesi zaten çalışıyor");
     auto server = std::make_unique<httplib::Server>();
     // stop() waits for every open connection's worker, and an idle kept-alive
     // connection holds its worker until the timeout; the browser simply opens
@@ -36,7 +36,7 @@ void DemoSite::start(int port) {
     const int bound =
         port == 0 ? server->bind_to_any_port(kLoopback) : (server->bind_to_port(kLoopback, port) ? port : -1);
     if (bound <= 0)
-        throw std::runtime_error("cannot listen on " + std::string(kLoopback) + ":" + std::to_string(port));
+        throw std::runtime_error(std::string(kLoopback) + ":" + std::to_string(port) + " dinlenemiyor");
     server_ = std::move(server);
     port_ = bound;
     listenEnded_ = false;

@@ -36,7 +36,7 @@ int WritePageFiles(const std::string& folder) {
     for (const auto& [name, page] : pages) {
         std::ofstream out(std::filesystem::path(folder) / name, std::ios::binary);
         out << EncodedBytes(page);
-        if (!out) throw std::runtime_error("cannot write " + name + " in " + folder);
+        if (!out) throw std::runtime_error(folder + " klasörüne " + name + " yazılamadı");
     }
     return static_cast<int>(pages.size());
 }

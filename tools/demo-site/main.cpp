@@ -6,24 +6,42 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "DemoSite.h"
 #include "Pages.h"
+#include "ToolOptions.h"
 
 namespace {
 
 constexpr int kDefaultPort = 8080;
+constexpr int kWrongArguments = 2;
+
+const char* const kUsage =
+    "Kullanım: kavlora-demo-site [--port P]\n"
+    "          kavlora-demo-site --write-pages KLASÖR\n"
+    "          kavlora-demo-site --help | --version\n"
+    "\n"
+    "SSK eczane web uygulamasının yerine geçen deneme web uygulamasını\n"
+    "127.0.0.1'de sunar; Ctrl+C ya da SIGTERM ile durur. Dinlediği adresi\n"
+    "standart çıktıya yazar.\n"
+    "\n"
+    "  --port P               dinlenecek kapı (varsayılan 8080; 0: boş bir kapı)\n"
+    "  --write-pages KLASÖR   her sayfa türünden birini KLASÖR'e yazar\n"
+    "                         (kavlora-replay için)\n"
+    "  --help                 bu yardımı gösterir\n"
+    "  --version              sürümü gösterir\n";
 
 /// The port from the command line: --port P or --port=P; -1 when the
 /// arguments cannot be read.
-int PortFromArguments(int argc, char** argv) {
+int PortFromArguments(const std::vector<std::string>& args) {
     int port = kDefaultPort;
-    for (int i = 1; i < argc; ++i) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
         std::string value;
-        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            value = argv[++i];
-        } else if (std::strncmp(argv[i], "--port=", 7) == 0) {
-            value = argv[i] + 7;
+        if (args[i] == "--port" && i + 1 < args.size()) {
+            value = args[++i];
+        } else if (args[i].rfind("--port=", 0) == 0) {
+            value = args[i].substr(7);
         } else {
             return -1;
         }
@@ -41,21 +59,21 @@ int PortFromArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--write-pages") == 0) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (kavlora::AnswerStandardOption(args, "kavlora-demo-site", kUsage)) return 0;
+    if (args.size() == 2 && args[0] == "--write-pages") {
         try {
-            std::printf("%d pages written\n", kavlora::demo::WritePageFiles(argv[2]));
+            std::printf("%d sayfa yazıldı\n", kavlora::demo::WritePageFiles(args[1]));
             return 0;
         } catch (const std::exception& error) {
             std::fprintf(stderr, "kavlora-demo-site: %s\n", error.what());
             return 1;
         }
     }
-    const int port = PortFromArguments(argc, argv);
+    const int port = PortFromArguments(args);
     if (port < 0) {
-        std::fprintf(stderr, "usage: %s [--port P]   (default %d, 0 for any free port)\n"
-                     "       %s --write-pages DIR\n", argv[0],
-                     kDefaultPort, argv[0]);
-        return 2;
+        std::fputs(kUsage, stderr);
+        return kWrongArguments;
     }
     // Blocked before the serving threads start, so that they inherit the mask
     // and the signals reach only sigwait below.
@@ -72,7 +90,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kavlora-demo-site: %s\n", error.what());
         return 1;
     }
-    std::printf("Kavlora demo site: http://127.0.0.1:%d/eczane\n", site.port());
+    std::printf("Kavlora deneme sitesi: http://127.0.0.1:%d/eczane\n", site.port());
     std::fflush(stdout);
 
     int received = 0;
