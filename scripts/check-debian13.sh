@@ -61,7 +61,6 @@ if [ "${2:-}" = inside ]; then
   # One database format: Debian 12's database takes a capture here, and the
   # database made here is Firebird 3.0's (ODS 12) and takes the first one.
   exchange=/src/exchange
-  kavlora-demo-site --write-pages "$exchange/pages" >/dev/null
   kavlora-createdb "$exchange/deb13.FDB" >/dev/null
   capture "$exchange/deb12.FDB" 2 && capture "$exchange/deb13.FDB" 1 \
     && [ "$(ods_major "$exchange/deb13.FDB" /usr/lib/kavlora/firebird)" = 12 ] \
@@ -89,6 +88,7 @@ git -C "$source_dir" ls-files --cached --others --exclude-standard -z \
 exchange="$root/src/exchange"
 host_bin="$(realpath "$build")/bin"
 host_firebird="$(realpath "$build")/lib/kavlora/firebird"
+mkdir -p "$exchange/pages"
 "$host_bin/kavlora-demo-site" --write-pages "$exchange/pages" >/dev/null
 "$host_bin/kavlora-createdb" "$exchange/deb12.FDB" >/dev/null
 REPLAY="$host_bin/kavlora-replay" capture "$exchange/deb12.FDB" 1
