@@ -123,7 +123,7 @@ done
 # Kavlora has no web page of its own: AppStream 1.0 (Debian 13) warns of
 # that, 0.16 (Debian 12) has no such check.
 appstream_options=(--no-net)
-[[ "$(appstreamcli --version)" =~ version:\ ([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -ge 1 ] \
+[[ "$(LC_ALL=C appstreamcli --version)" =~ version:\ ([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -ge 1 ] \
   && appstream_options+=(--override=url-homepage-missing=info)
 appstreamcli validate "${appstream_options[@]}" "$root/usr/share/metainfo/tr.kavlora.Kavlora.metainfo.xml" >"$work/appstream.log" 2>&1 \
   && ok "AppStream data is valid" || { cat "$work/appstream.log"; fail "AppStream data"; }
