@@ -40,7 +40,7 @@ if [ "${2:-}" = inside ]; then
   export LANG=C.UTF-8
   ./scripts/install-deps.sh
   status=0
-  make test BUILD=build 2>&1 | tee /tmp/kavlora-test.log || status=1
+  make test BUILD=build || status=1
   make package BUILD=build
   apt-get install -y -qq ./build/packages/*.deb >/dev/null
   # The installed program once, as a pharmacist of the group the package
@@ -66,7 +66,6 @@ if [ "${2:-}" = inside ]; then
     && [ "$(ods_major "$exchange/deb13.FDB" /usr/lib/kavlora/firebird)" = 12 ] \
     && echo "Debian 13: captured into Debian 12's database; made one of Firebird 3.0's format (ODS 12)." \
     || { echo "Debian 13 could not share databases with Debian 12." >&2; status=1; }
-  grep -E '^[0-9]+% tests passed' /tmp/kavlora-test.log | tail -1
   exit "$status"
 fi
 
