@@ -49,7 +49,7 @@ screenshots: build
 	@$(BUILD)/bin/kavlora-screenshots docs/screenshots
 
 # Builds, tests and packages this tree in a clean Debian 13 root made from the
-# Debian registry (BUILD/debian13), installs the packages there and starts the
+# Debian mirror of this machine's apt sources (BUILD/debian13), installs the packages there and starts the
 # installed program once. Needs root; downloads about 1 GB.
 check-debian13: build
 	@./scripts/check-debian13.sh $(BUILD)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make check-debian13: builds and tests this tree on Debian 13 in a clean root
-# made from the Debian registry with mmdebstrap, makes the packages there,
+# made with mmdebstrap from the Debian mirror this machine's apt uses (or
+# KAVLORA_DEBIAN_MIRROR, e.g. a dealer's local mirror), makes the packages there,
 # installs them and starts the installed program once. The root stays in
 # BUILD/debian13 for a look around (sudo chroot BUILD/debian13) or for
 # `make bench` inside; the next run makes it anew. The last line is CTest's
@@ -13,7 +14,16 @@ set -euo pipefail
 
 build="${1:?usage: check-debian13.sh BUILD}"
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
-mirror="${KAVLORA_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
+
+# The mirror of this release's own suite in the machine's apt sources (one-line
+# or deb822 form alike, as apt itself reads them).
+apt_mirror() {
+  local codename
+  codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+  apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 2>/dev/null \
+    | awk -v suite="$codename" '$2 == suite { print $1; exit }' || true
+}
+mirror="${KAVLORA_DEBIAN_MIRROR:-$(apt_mirror)}"
 
 # capture DATABASE N: kavlora-replay stores the demo's prescription N into
 # DATABASE from the pages beside it (REPLAY: which kavlora-replay).
@@ -70,6 +80,10 @@ if [ "${2:-}" = inside ]; then
 fi
 
 [ "$(id -u)" -eq 0 ] || { echo "check-debian13 needs root: sudo make check-debian13" >&2; exit 2; }
+[ -n "$mirror" ] || {
+  echo "No Debian mirror in this machine's apt sources; name one: KAVLORA_DEBIAN_MIRROR=URL make check-debian13" >&2
+  exit 2
+}
 command -v mmdebstrap >/dev/null \
   || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap debian-archive-keyring >/dev/null
 
