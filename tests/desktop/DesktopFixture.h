@@ -42,6 +42,11 @@ inline std::unique_ptr<QWidget> ReserveEdges(QMargins edges) {
     return bar;
 }
 
+inline std::string Shown(const QRect& r) {
+    return std::to_string(r.x()) + ',' + std::to_string(r.y()) + ' ' + std::to_string(r.width()) + 'x' +
+           std::to_string(r.height());
+}
+
 /// Waits until the window manager (when one runs) has framed `window` and
 /// the program has placed it by that frame, then reads it back.
 inline MappedWindow Framed(QWidget& window) {
@@ -54,7 +59,9 @@ inline MappedWindow Framed(QWidget& window) {
             return framed && mapped->frame == window.frameGeometry();
         },
         kSettleMs);
-    EXPECT_TRUE(settled) << "no frame, or Qt and the window manager disagree about it";
+    EXPECT_TRUE(settled) << "no frame, or Qt and the window manager disagree about it: Qt "
+                         << Shown(window.frameGeometry()) << " around " << Shown(window.geometry())
+                         << ", the window manager " << Shown(mapped->frame);
     return *mapped;
 }
 
@@ -64,8 +71,7 @@ inline MappedWindow Framed(QWidget& window) {
 inline MappedWindow FramedWhere(QWidget& window, const std::function<bool(const QRect&)>& placed) {
     MappedWindow mapped = Framed(window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return placed((mapped = ReadBack(window.winId())).frame); }, kSettleMs))
-        << "frame " << mapped.frame.x() << ',' << mapped.frame.y() << ' ' << mapped.frame.width() << 'x'
-        << mapped.frame.height() << " not where the program places it";
+        << "frame " << Shown(mapped.frame) << " not where the program places it";
     return mapped;
 }
 

@@ -127,11 +127,40 @@ appstream_options=(--no-net)
   && appstream_options+=(--override=url-homepage-missing=info)
 appstreamcli validate "${appstream_options[@]}" "$root/usr/share/metainfo/tr.kavlora.Kavlora.metainfo.xml" >"$work/appstream.log" 2>&1 \
   && ok "AppStream data is valid" || { cat "$work/appstream.log"; fail "AppStream data"; }
-# Built with Debian's hardening: every feature dpkg-buildflags turns on when
-# asked for all of them (control-flow protection only where it does).
+# Built with Debian's hardening: PIE, stack protector, fortify, RELRO and
+# BIND_NOW in every program, and control-flow protection (x86's IBT and
+# SHSTK) in every object of ours. A program carries the control-flow note
+# only when every object linked into it does, the C library's start files
+# too: where they do not, hardening-check's line for it is left out, and this
+# says so. Branch protection is AArch64's, never an x86 program's.
 hardening_options=()
-[[ "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)" == *-fcf-protection* ]] \
-  || hardening_options+=(--nocfprotection)
+hardening-check --help 2>&1 | grep -q -- --nobranchprotection && [ "$arch" != arm64 ] \
+  && hardening_options+=(--nobranchprotection)
+case "$arch" in
+  amd64 | i386)
+    cf_note='x86 feature:.*IBT, SHSTK'
+    unmarked=0
+    objects=0
+    while IFS= read -r -d '' object; do
+      objects=$((objects + 1))
+      readelf -n "$object" | grep -q "$cf_note" || { echo "no control-flow note: $object"; unmarked=$((unmarked + 1)); }
+    done < <(find "$build/src" "$build/tools" -name '*.o' -print0)
+    [ "$objects" -gt 0 ] && [ "$unmarked" -eq 0 ] \
+      && ok "control-flow protection in each of our $objects objects" || fail "$unmarked of $objects objects without control-flow protection"
+    unmarked_start=()
+    for start in Scrt1.o crti.o crtn.o crtbeginS.o crtendS.o; do
+      readelf -n "$(${CXX:-c++} -print-file-name="$start")" | grep -q "$cf_note" || unmarked_start+=("$start")
+    done
+    if [ ${#unmarked_start[@]} -gt 0 ]; then
+      hardening_options+=(--nocfprotection)
+      echo "note: hardening-check's control-flow line left out: this release's start files (${unmarked_start[*]}) carry no control-flow note, so no program linked here can"
+    fi
+    ;;
+  *)
+    hardening_options+=(--nocfprotection)
+    echo "note: hardening-check's control-flow line left out: no x86 control-flow protection on $arch"
+    ;;
+esac
 programs=0
 for program in "$root"/usr/bin/*; do
   [[ "$(file -b "$program")" == *ELF* ]] || continue

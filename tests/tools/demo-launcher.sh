@@ -3,7 +3,8 @@
 # 8080 taken: the demo site takes a free port, the program is pointed at it
 # and runs as the demo, on a database in the demo's own data folder, and
 # ending the program stops the demo site; the real program's folders are
-# never made.
+# never made. As root with KAVLORA_DEMO_HOME (make demo run by root) it runs,
+# and everything it makes is in that folder.
 # Usage: demo-launcher.sh BIN_DIR
 set -uo pipefail
 
@@ -59,16 +60,42 @@ launch "$home" "${as_user[@]}" >"$work/launcher.out" 2>&1 &
 launcher=$!
 pids+=("$launcher")
 
-database="$home/data/Kavlora Deneme/ECZANE_AKTARIM.FDB"
-program=
-for _ in $(seq 600); do
-  program="$(pgrep -f -x "$bin/kavlora $database" | head -n 1)"
-  [ -n "$program" ] && break
-  kill -0 "$launcher" 2>/dev/null || fail "the launcher ended before the program started"
-  sleep 0.1
-done
-[ -n "$program" ] || fail "the program did not start"
-pids+=("$program")
+# wait_for_program DATABASE: sets program to the launched program's pid.
+wait_for_program() {
+  program=
+  for _ in $(seq 600); do
+    program="$(pgrep -f -x "$bin/kavlora $1" | head -n 1)"
+    [ -n "$program" ] && break
+    kill -0 "$launcher" 2>/dev/null || fail "the launcher ended before the program started"
+    sleep 0.1
+  done
+  [ -n "$program" ] || fail "the program did not start"
+  pids+=("$program")
+}
+
+# Ending the program ends the launcher (and with it the demo site), once the
+# program has taken SIGTERM over (held back or handled, as it does from its start).
+handles_term() {
+  local masks
+  masks="$(awk '/^Sig(Blk|Cgt):/ {print $2}' /proc/"$program"/status 2>/dev/null)" || return 1
+  for mask in $masks; do (( 0x$mask & 0x4000 )) && return 0; done
+  return 1
+}
+end_program() {
+  for _ in $(seq 100); do handles_term && break; sleep 0.1; done
+  handles_term || fail "the program does not take SIGTERM over"
+  kill -TERM "$program"
+  for _ in $(seq 300); do
+    kill -0 "$launcher" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$launcher" 2>/dev/null && fail "the launcher still runs after the program ended"
+  wait "$launcher"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "the launcher ended with $status"
+}
+
+wait_for_program "$home/data/Kavlora Deneme/ECZANE_AKTARIM.FDB"
 
 environment="$(tr '\0' '\n' </proc/"$program"/environ)"
 host="$(sed -n 's/^KAVLORA_SSK_HOST=//p' <<<"$environment")"
@@ -79,25 +106,7 @@ grep -q "^Kavlora deneme sitesi: http://$host/eczane\$" "$work/launcher.out" || 
 grep -q "8080 kapısı dolu" "$work/launcher.out" || fail "the launcher did not say why it took another port"
 grep -qx "KAVLORA_DEMO=1" <<<"$environment" || fail "the program does not run as the demo"
 
-# Ending the program ends the launcher and the demo site with it, once the
-# program has taken SIGTERM over (held back or handled, as it does from its start).
-handles_term() {
-  local masks
-  masks="$(awk '/^Sig(Blk|Cgt):/ {print $2}' /proc/"$program"/status 2>/dev/null)" || return 1
-  for mask in $masks; do (( 0x$mask & 0x4000 )) && return 0; done
-  return 1
-}
-for _ in $(seq 100); do handles_term && break; sleep 0.1; done
-handles_term || fail "the program does not take SIGTERM over"
-kill -TERM "$program"
-for _ in $(seq 300); do
-  kill -0 "$launcher" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$launcher" 2>/dev/null && fail "the launcher still runs after the program ended"
-wait "$launcher"
-status=$?
-[ "$status" -eq 0 ] || fail "the launcher ended with $status"
+end_program
 (exec 3<>"/dev/tcp/${host%:*}/${host#*:}") 2>/dev/null && fail "the demo site still listens at $host"
 echo "ok: a free port when 8080 is taken, and the demo site stops with the program"
 
@@ -105,3 +114,15 @@ for folder in data/Kavlora config/Kavlora cache/Kavlora .local/share/Kavlora .co
   [ ! -e "$home/$folder" ] || fail "the demo made the real program's folder $folder"
 done
 echo "ok: the demo keeps to its own folders"
+
+# As root with a demo home of its own: everything the demo makes is there.
+demo_home="$work/demo-home"
+launch "$work/root-home" "${as_root[@]}" env KAVLORA_DEMO_HOME="$demo_home" >"$work/launcher.out" 2>&1 &
+launcher=$!
+pids+=("$launcher")
+wait_for_program "$demo_home/.local/share/Kavlora Deneme/ECZANE_AKTARIM.FDB"
+end_program
+made="$(find "$work/root-home" -mindepth 1)"
+[ -z "$made" ] || fail "as root with KAVLORA_DEMO_HOME the launcher made: $made"
+[ -f "$demo_home/.local/share/Kavlora Deneme/ECZANE_AKTARIM.FDB" ] || fail "no demo database in KAVLORA_DEMO_HOME"
+echo "ok: as root with KAVLORA_DEMO_HOME the demo runs and keeps to that folder"
