@@ -108,8 +108,19 @@ void ReadPageHtml(QWebEnginePage& page, const std::function<void(const QString&)
 
 QString UserDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
+namespace {
+
+QWebEngineProfile* programProfile = nullptr;
+
+/// The web engine ends itself in a routine of the application object's end.
+/// The profile goes first, while the engine still stands: routines run
+/// last added first, and this one is added after the engine's.
+void ReleaseProgramProfile() { delete std::exchange(programProfile, nullptr); }
+
+}  // namespace
+
 QWebEngineProfile* ProgramProfile() {
-    static QWebEngineProfile* const profile = [] {
+    if (!programProfile) {
         auto* made = new QWebEngineProfile(QStringLiteral("tarayici"), QCoreApplication::instance());
         made->setPersistentStoragePath(QDir(UserDataFolder()).filePath(QStringLiteral("tarayici")));
         made->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
@@ -119,9 +130,10 @@ QWebEngineProfile* ProgramProfile() {
         // Turkish pages from the sites; the engine's own pages follow the
         // program's locale (Turkish since start-up).
         made->setHttpAcceptLanguage(QStringLiteral("tr-TR,tr"));
-        return made;
-    }();
-    return profile;
+        programProfile = made;
+        qAddPostRoutine(ReleaseProgramProfile);
+    }
+    return programProfile;
 }
 
 BrowserPage::BrowserPage(std::function<QWebEnginePage*()> newWindow, QObject* parent)

@@ -23,8 +23,8 @@ QString UserDataFolder();
 /// called (the page's renderer ended).
 void ReadPageHtml(QWebEnginePage& page, const std::function<void(const QString&)>& answer);
 
-/// The program's own web profile, made on first use; it lives as long as
-/// the application object. It remembers like a browser: its cache and the
+/// The program's own web profile, made on first use; it lives until the
+/// application object ends, and goes before the web engine does. It remembers like a browser: its cache and the
 /// cookies a site marks as lasting stay from one run to the next (under
 /// UserDataFolder()/tarayici), session cookies end with the program. Scripts
 /// may open windows.

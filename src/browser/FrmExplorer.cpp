@@ -299,7 +299,7 @@ void TFrmExplorer::OnTriggered(QAction* action, void (TFrmExplorer::*handler)())
 
 void TFrmExplorer::FormCreate() {
     const QByteArray placement = UserSettings().value(kPlacementKey).toByteArray();
-    if (!placement.isEmpty() && restoreGeometry(placement)) {
+    if (!placement.isEmpty() && RestoreRememberedPlace(*this, placement)) {
         // The remembered place, which may no longer fit the screens there
         // are: moved, and shrunk if need be, into the work area.
         (new FramePlacement(*this))->Place();

@@ -1,5 +1,6 @@
 #include "FramePlacement.h"
 
+#include <QDataStream>
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -45,6 +46,23 @@ QPoint KeptInside(QPoint position, QSize frame, const QRect& workArea) {
     const int bottom = workArea.y() + workArea.height() - frame.height();
     return {std::max(workArea.x(), std::min(position.x(), right)),
             std::max(workArea.y(), std::min(position.y(), bottom))};
+}
+
+bool RestoreRememberedPlace(QWidget& window, const QByteArray& saved) {
+    if (!window.restoreGeometry(saved)) return false;
+    if (window.isMaximized() || window.isFullScreen()) return true;
+    // saveGeometry's data, as every Qt 6 writes it: a magic number, the
+    // format's version, the frame's and the window's normal geometry.
+    QDataStream stream(saved);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    QRect frame;
+    QRect normal;
+    stream >> magic >> major >> minor >> frame >> normal;
+    if (stream.status() == QDataStream::Ok && normal.isValid()) window.setGeometry(normal);
+    return true;
 }
 
 FramePlacement::FramePlacement(QWidget& window) : FramePlacement(window, nullptr) {}

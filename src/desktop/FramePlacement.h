@@ -28,6 +28,14 @@ QPoint CentreOf(const QRect& workArea, QSize frame);
 /// the title bar, inside.
 QPoint KeptInside(QPoint position, QSize frame, const QRect& workArea);
 
+/// Gives `window` the place `saved` (QWidget::saveGeometry's) remembers,
+/// exactly as it stood, for a FramePlacement to fit into the work area by
+/// its frame: Qt's own restoring fits it by guesses of its own instead (Qt
+/// 6.8 moves it 1 px in from the screen's edges and makes it 2 px smaller
+/// than the screen). A maximized or full-screen window keeps Qt's restoring.
+/// False when `saved` is no remembered place.
+bool RestoreRememberedPlace(QWidget& window, const QByteArray& saved);
+
 /// Places a top-level window by its frame, which only the window manager
 /// knows, and only after it has framed the window. So Place() puts it where
 /// the frame of the program's last framed window would put it (no frame at
