@@ -66,7 +66,13 @@ TEST_P(ReloadPathTest, EvetSendsTheFormAgainOnceAskingOnce) {
     const int saves = Saves(p);
 
     const MessageRecorder evet(MessageResult::Yes, false);
-    ASSERT_TRUE(Completes([&] { GetParam().reload(*explorer); }));
+    QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+    GetParam().reload(*explorer);
+    // Waits for the resent form's answer to load, not for the first load
+    // reported: Qt 6.8 also reports the end of a script's reload that was
+    // held back to ask first.
+    ASSERT_TRUE(WaitUntil([&] { return Saves(p) > saves; }));
+    ASSERT_TRUE(WaitUntil([&] { return !finished.isEmpty() && finished.last().first().toBool(); }));
     EXPECT_EQ(evet.boxes.size(), 1u);
     EXPECT_EQ(Saves(p), saves + 1);
 }
