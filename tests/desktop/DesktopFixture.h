@@ -65,6 +65,22 @@ inline MappedWindow Framed(QWidget& window) {
     return *mapped;
 }
 
+/// Waits until the window manager (when one runs) has framed `window`, and
+/// reads it back: for a window the program does not place, whose frame Qt
+/// need never learn.
+inline MappedWindow MappedByWindowManager(QWidget& window) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MappedWindow mapped;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            mapped = ReadBack(window.winId());
+            return KAVLORA_WINDOW_MANAGER == 0 || mapped.framed;
+        },
+        kSettleMs))
+        << "the window manager did not frame the window";
+    return mapped;
+}
+
 /// Framed(), then waits until the frame is where `placed` says: the window
 /// manager's own first place for a window can stand, framed and agreed on,
 /// for a moment before the program's placement reaches it.

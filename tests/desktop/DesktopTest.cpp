@@ -74,7 +74,7 @@ TEST_F(DesktopTest, QuestionBoxInTurkishWithExactCaption) {
     QTimer::singleShot(0, [&] {
         QWidget* box = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) != nullptr; }, kSettleMs));
-        mapped = Framed(*box);
+        mapped = MappedByWindowManager(*box);
         for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
             buttons.append(button->text().remove(u'&'));
         auto* no = qobject_cast<QMessageBox*>(box)->button(QMessageBox::No);

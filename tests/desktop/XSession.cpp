@@ -223,7 +223,8 @@ MappedWindow ReadBack(unsigned long window) {
                  WinInfoValue(info, QStringLiteral("Height")));
     // left, right, top, bottom; not set without a window manager.
     const std::vector<int> extents = Cardinals(RunXTool("xprop -id " + id + " -notype _NET_FRAME_EXTENTS"));
-    if (extents.size() == 4) inside.adjust(-extents[0], -extents[2], extents[1], extents[3]);
+    mapped.framed = extents.size() == 4;
+    if (mapped.framed) inside.adjust(-extents[0], -extents[2], extents[1], extents[3]);
     mapped.frame = inside;
     return mapped;
 }

@@ -54,6 +54,7 @@ int WinInfoValue(const QString& info, const QString& label);
 struct MappedWindow {
     QString title;   ///< _NET_WM_NAME as the window manager reads it
     QRect frame;     ///< the window with the frame the window manager drew around it
+    bool framed = false;  ///< whether a window manager has framed it (_NET_FRAME_EXTENTS)
 };
 MappedWindow ReadBack(unsigned long window);
 
