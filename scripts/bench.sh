@@ -19,7 +19,14 @@ for program in kavlora-bench kavlora-bench-browser kavlora-bench-list; do
 done
 
 goals=$(mktemp) || exit 1
-trap 'rm -f "$goals"' EXIT
+# The benchmarks' databases go on the build folder's disk, as a pharmacy's
+# database is on a disk: forced writes wait for it there. A temporary folder
+# in memory (tmpfs, as in a container or the Debian 13 check's root) makes
+# those waits free and leaves only the work around them to compare.
+data="$(realpath "$build")/bench-data"
+mkdir -p "$data" || exit 1
+trap 'rm -f "$goals"; rm -rf "$data"' EXIT
+export TMPDIR="$data"
 goal_line='^[^ ]+: [0-9.]+ [(]goal <= [0-9.]+[)]$'
 
 # Everything else (standard error included) passes at once; the goal lines are
