@@ -134,8 +134,10 @@ appstreamcli validate "${appstream_options[@]}" "$root/usr/share/metainfo/tr.kav
 # too: where they do not, hardening-check's line for it is left out, and this
 # says so. Branch protection is AArch64's, never an x86 program's.
 hardening_options=()
-hardening-check --help 2>&1 | grep -q -- --nobranchprotection && [ "$arch" != arm64 ] \
-  && hardening_options+=(--nobranchprotection)
+if [[ "$(hardening-check --help 2>&1)" == *--nobranchprotection* ]] && [ "$arch" != arm64 ]; then
+  hardening_options+=(--nobranchprotection)
+  echo "note: hardening-check's branch-protection line left out: AArch64's BTI and PAC, which $arch has not"
+fi
 case "$arch" in
   amd64 | i386)
     cf_note='x86 feature:.*IBT, SHSTK'
@@ -143,13 +145,13 @@ case "$arch" in
     objects=0
     while IFS= read -r -d '' object; do
       objects=$((objects + 1))
-      readelf -n "$object" | grep -q "$cf_note" || { echo "no control-flow note: $object"; unmarked=$((unmarked + 1)); }
+      [[ "$(readelf -n "$object")" =~ $cf_note ]] || { echo "no control-flow note: $object"; unmarked=$((unmarked + 1)); }
     done < <(find "$build/src" "$build/tools" -name '*.o' -print0)
     [ "$objects" -gt 0 ] && [ "$unmarked" -eq 0 ] \
       && ok "control-flow protection in each of our $objects objects" || fail "$unmarked of $objects objects without control-flow protection"
     unmarked_start=()
     for start in Scrt1.o crti.o crtn.o crtbeginS.o crtendS.o; do
-      readelf -n "$(${CXX:-c++} -print-file-name="$start")" | grep -q "$cf_note" || unmarked_start+=("$start")
+      [[ "$(readelf -n "$(${CXX:-c++} -print-file-name="$start")")" =~ $cf_note ]] || unmarked_start+=("$start")
     done
     if [ ${#unmarked_start[@]} -gt 0 ]; then
       hardening_options+=(--nocfprotection)
