@@ -11,13 +11,13 @@
 #include <chrono>
 #include <map>
 #include <random>
-#include <set>
 #include <thread>
 
 #include "Database.h"
 #include "Pages.h"
 #include "TempDatabase.h"
 #include "TextCodec.h"
+#include "WholePrescriptions.h"
 
 using namespace kavlora;
 using kavlora::testing::TempDatabase;
@@ -335,6 +335,8 @@ TEST_F(ReplayTest, KilledInTheMiddleOfCapturesLeavesOnlyWholePrescriptions) {
         for (const char* page : {"drug-info-1.html", "saved-1.html", "drug-info-2.html", "saved-2.html"})
             stream.push_back(page);
     }
+    std::map<std::string, std::size_t> linesOfPage;
+    for (const auto& seed : demo::SeedPrescriptions()) linesOfPage[seed.transaction.substr(11)] = seed.lines.size();
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int> delay(20, 400);
     int killedWhileRunning = 0;
@@ -347,25 +349,7 @@ TEST_F(ReplayTest, KilledInTheMiddleOfCapturesLeavesOnlyWholePrescriptions) {
         waitpid(replay, &status, 0);
         if (WIFSIGNALED(status)) ++killedWhileRunning;
 
-        // Every prescription has all the lines of its page, and no line is
-        // without its prescription.
-        Database db;
-        db.open(store.params());
-        Transaction transaction(db);
-        transaction.start();
-        Query check(db, transaction);
-        check.setSql("SELECT R.ISLEMNO, COUNT(H.RECID) FROM RECETE R LEFT JOIN RECHAR H ON H.RECID = R.KAYNO "
-                     "GROUP BY R.KAYNO, R.ISLEMNO");
-        std::map<std::string, std::set<std::int64_t>> linesPerPrescription;
-        for (check.open(); !check.eof(); check.next())
-            linesPerPrescription[check.asText(std::size_t{0})].insert(check.asInteger(std::size_t{1}));
-        for (const auto& [number, counts] : linesPerPrescription) {
-            EXPECT_EQ(counts.size(), 1u) << number << " stored with different numbers of lines";
-            EXPECT_GT(*counts.begin(), 0) << number << " stored without lines";
-        }
-        check.setSql("SELECT COUNT(*) FROM RECHAR H WHERE NOT EXISTS (SELECT 1 FROM RECETE R WHERE R.KAYNO = H.RECID)");
-        check.open();
-        EXPECT_EQ(check.asInteger(std::size_t{0}), 0);
+        EXPECT_EQ(kavlora::testing::WholePrescriptionProblems(store.params(), linesOfPage), "") << "kill " << kill;
     }
     EXPECT_GE(killedWhileRunning, 10);  // the kills fell in the middle of the stream
 }
