@@ -338,11 +338,21 @@ TEST_F(ReplayTest, KilledInTheMiddleOfCapturesLeavesOnlyWholePrescriptions) {
     std::map<std::string, std::size_t> linesOfPage;
     for (const auto& seed : demo::SeedPrescriptions()) linesOfPage[seed.transaction.substr(11)] = seed.lines.size();
     std::mt19937 random(20261215);
-    std::uniform_int_distribution<int> delay(20, 400);
+    std::uniform_int_distribution<int> delay(0, 100);
+    const auto stored = [&] { return kavlora::testing::FirstRow(store.params(), "SELECT COUNT(*) FROM RECETE")[0]; };
     int killedWhileRunning = 0;
     for (int kill = 0; kill < 12; ++kill) {
+        const std::string before = stored();
         const pid_t replay = StartReplay(pages.path(), stream);
         ASSERT_GT(replay, 0);
+        // Killed once it captures: Firebird 3.0's engine keeps its shared
+        // tables' mutexes in plain (not robust) form, so a process killed
+        // inside its first attachment leaves every later one of the machine
+        // waiting for that mutex (seen: the trace table's, at the end).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (stored() == before && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_NE(stored(), before) << "kavlora-replay stored nothing in a minute";
         std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
         ::kill(replay, SIGKILL);
         int status = 0;
