@@ -158,7 +158,9 @@ std::optional<fs::path> FirstClosed(const fs::path& folder) {
     if (access(folder.c_str(), R_OK | W_OK | X_OK) != 0) return folder;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (access(entry.path().c_str(), R_OK | W_OK) != 0) return entry.path();
+        // A table the last process of a database removed as it left, after
+        // the folder was read, is closed to nobody.
+        if (access(entry.path().c_str(), R_OK | W_OK) != 0 && errno != ENOENT) return entry.path();
     }
     return std::nullopt;
 }

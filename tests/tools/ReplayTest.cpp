@@ -311,14 +311,16 @@ TEST_F(ReplayTest, ADatabaseNamedThroughALinkSharesTheRealFoldersLockWithTheOthe
     EXPECT_EQ(ReadAll(check), "");
 }
 
-/// Starts kavlora-replay in `folder` without waiting for it.
+/// Starts kavlora-replay in `folder` without waiting for it; its standard
+/// error goes to err.txt there.
 pid_t StartReplay(const std::filesystem::path& folder, const std::vector<std::string>& args) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0) _exit(127);
         const int null = open("/dev/null", O_WRONLY);
+        const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
+        dup2(err, STDERR_FILENO);
         setenv("ISC_PASSWORD", "", 1);
         std::vector<char*> argv{const_cast<char*>(KAVLORA_REPLAY)};
         for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -352,7 +354,14 @@ TEST_F(ReplayTest, KilledInTheMiddleOfCapturesLeavesOnlyWholePrescriptions) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (stored() == before && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_NE(stored(), before) << "kavlora-replay stored nothing in a minute";
+        if (stored() == before) {
+            int status = 0;
+            const bool ended = waitpid(replay, &status, WNOHANG) == replay;
+            if (!ended) ::kill(replay, SIGKILL);
+            FAIL() << "kavlora-replay stored nothing in a minute and "
+                   << (ended ? "ended with status " + std::to_string(status) : std::string("was still running"))
+                   << "; its standard error: " << ReadAll(pages.path() / "err.txt");
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
         ::kill(replay, SIGKILL);
         int status = 0;
