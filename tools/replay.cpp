@@ -167,7 +167,7 @@ int Replay(const Arguments& args) {
     });
 
     // The program's own user setting and password (ISC_PASSWORD or the keychain).
-    const kavlora::Credentials credentials = kavlora::ReadCredentials();
+    const kavlora::Credentials credentials = kavlora::ReadCredentials(kavlora::TakeEnvironmentPassword());
 
     kavlora::Database database;
     kavlora::Transaction main(database, kavlora::TransactionEnd::CommitRetaining);

@@ -1,6 +1,8 @@
 #include "Settings.h"
 
 #include <QSettings>
+#include <cstdlib>
+#include <cstring>
 
 #include "Edition.h"
 #include "Keychain.h"
@@ -23,13 +25,20 @@ QString ReadDatabaseUser() {
     return name.isEmpty() ? QStringLiteral("SYSDBA") : name;
 }
 
-Credentials ReadCredentials() {
+std::optional<QString> TakeEnvironmentPassword() {
+    char* text = std::getenv("ISC_PASSWORD");
+    if (!text) return std::nullopt;
+    const QString password = QString::fromLocal8Bit(text);
+    explicit_bzero(text, std::strlen(text));
+    unsetenv("ISC_PASSWORD");
+    return password;
+}
+
+Credentials ReadCredentials(const std::optional<QString>& environmentPassword) {
     const QString user = ReadDatabaseUser();
     // The Firebird client's own convention comes first, so a service can run
     // without a keychain.
-    const QString password = qEnvironmentVariableIsSet("ISC_PASSWORD")
-                                 ? qEnvironmentVariable("ISC_PASSWORD")
-                                 : ReadKeychainPassword(user);
+    const QString password = environmentPassword ? *environmentPassword : ReadKeychainPassword(user);
     return {FromQString(user), FromQString(password)};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "Connection.h"
@@ -18,8 +19,15 @@ DatabaseLocation ReadDatabaseLocation(const std::string& argument);
 /// "DatabaseUser"; SYSDBA when not set.
 QString ReadDatabaseUser();
 
-/// The database user and its password: the environment variable
-/// ISC_PASSWORD when set, else the keychain, else none.
-Credentials ReadCredentials();
+/// The password the environment gives (ISC_PASSWORD), taken out of it: the
+/// variable is removed and its text in the environment the process started
+/// with is overwritten, so that neither a process started afterwards (the web
+/// engine's) nor /proc/PID/environ shows it. Empty when the variable is not
+/// set. Each program takes it first thing, before it starts any process.
+std::optional<QString> TakeEnvironmentPassword();
+
+/// The database user and its password: `environmentPassword` when given,
+/// else the keychain, else none.
+Credentials ReadCredentials(const std::optional<QString>& environmentPassword);
 
 }  // namespace kavlora

@@ -5,9 +5,11 @@
 #include <QString>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "CoreDumps.h"
 #include "Database.h"
 #include "Errors.h"
 #include "FrmMenu.h"
@@ -27,10 +29,10 @@ kavlora::MessageResult ShowBox(const kavlora::MessageRequest& request) {
     return kavlora::ShowQtMessageBox(request);
 }
 
-void RunMainWindow(const std::string& databaseArgument) {
+void RunMainWindow(const std::string& databaseArgument, const std::optional<QString>& environmentPassword) {
     try {
         kavlora::TFrmMenu menu(kavlora::ReadDatabaseLocation(databaseArgument),
-                               kavlora::ReadCredentials());
+                               kavlora::ReadCredentials(environmentPassword));
         const kavlora::TerminationSignals endOnSignal(menu);
         menu.show();
         QApplication::exec();
@@ -42,6 +44,9 @@ void RunMainWindow(const std::string& databaseArgument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kavlora::TurnOffCoreDumpsUnlessAsked();
+    // Before any other process starts (the web engine's).
+    const std::optional<QString> environmentPassword = kavlora::TakeEnvironmentPassword();
     const kavlora::CommandLine commandLine = kavlora::ParseCommandLine(argc, argv);
     if (commandLine.help) {
         std::fputs(kavlora::kUsageText, stdout);
@@ -66,7 +71,7 @@ int main(int argc, char** argv) {
         kavlora::SetUpApplication(*app);
         kavlora::SetMessageSink(ShowBox);
         // A location is the file system's bytes and reaches the client unchanged.
-        kavlora::Guarded([&] { RunMainWindow(commandLine.databaseArgument); });
+        kavlora::Guarded([&] { RunMainWindow(commandLine.databaseArgument, environmentPassword); });
         kavlora::SetMessageSink(nullptr);  // no boxes once the application is gone
     }
     kavlora::ShutdownDatabaseClient();

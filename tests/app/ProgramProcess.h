@@ -40,6 +40,7 @@ protected:
     testing::TempDir settings;
     QProcess program;
     const testing::LocaleCase* locale = nullptr;  ///< nullptr: this process's own
+    QString environmentPassword;  ///< ISC_PASSWORD for the program; set and empty: no keychain
     /// The desktop the program shows on: offscreen unless a test sets up its own.
     std::function<void(QProcessEnvironment&)> desktop = [](QProcessEnvironment& environment) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -59,7 +60,7 @@ protected:
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(settings.path().string()));
         environment.insert(QStringLiteral("HOME"), QString::fromStdString(settings.path().string()));
-        environment.insert(QStringLiteral("ISC_PASSWORD"), QString());  // set and empty: no keychain
+        environment.insert(QStringLiteral("ISC_PASSWORD"), environmentPassword);
         // This process's lock folder is that of its own database.
         environment.remove(QStringLiteral("FIREBIRD_LOCK"));
         if (locale) {

@@ -124,9 +124,10 @@ TEST_P(CredentialsTest, UserFromSettingsPasswordFromEnvironmentOrKeychain) {
     else
         qunsetenv("ISC_PASSWORD");
 
-    const kavlora::Credentials credentials = kavlora::ReadCredentials();
+    const kavlora::Credentials credentials = kavlora::ReadCredentials(kavlora::TakeEnvironmentPassword());
     EXPECT_EQ(credentials.userName, c.userName);
     EXPECT_EQ(credentials.password, c.password);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("ISC_PASSWORD")) << "the password stays for the processes started later";
 }
 
 INSTANTIATE_TEST_SUITE_P(

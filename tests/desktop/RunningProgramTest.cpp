@@ -1,11 +1,18 @@
-// The real program killed (SIGKILL) while its browser window captures, again
-// and again, at moments of its own: whatever the moment, the database keeps
-// whole prescriptions only, and the program starts again on it.
+// The real program capturing in its browser window against a web server of
+// the test's own: killed (SIGKILL) again and again at moments of its own, it
+// keeps whole prescriptions only; the password and the pages' patient data
+// stay inside its processes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
 
 #include <atomic>
+#include <map>
+#include <vector>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -69,7 +76,7 @@ private:
     testing::LoopbackServer site_;
 };
 
-class ProgramKillTest : public ProgramProcessTest {
+class RunningProgramTest : public ProgramProcessTest {
 protected:
     std::unique_ptr<testing::XSession> x;
     SavingSite site;
@@ -123,7 +130,7 @@ protected:
     }
 };
 
-TEST_F(ProgramKillTest, KilledWhileItsBrowserWindowCapturesLeavesOnlyWholePrescriptions) {
+TEST_F(RunningProgramTest, KilledWhileItsBrowserWindowCapturesLeavesOnlyWholePrescriptions) {
     std::mt19937 random(20261218);
     std::uniform_int_distribution<int> morePrescriptions(1, 3);
     std::uniform_int_distribution<int> moment(0, 100);
@@ -145,6 +152,72 @@ TEST_F(ProgramKillTest, KilledWhileItsBrowserWindowCapturesLeavesOnlyWholePrescr
 
         EXPECT_EQ(testing::WholePrescriptionProblems(store.params(), site.LinesOfPages()), "");
     }
+}
+
+/// The processes descended from `pid` (the web engine's zygote and its page
+/// processes), from /proc.
+std::vector<qint64> Descendants(qint64 pid) {
+    std::multimap<qint64, qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1) children.emplace(fields[1].toLongLong(), entry.toLongLong());
+    }
+    std::vector<qint64> found;
+    std::vector<qint64> open{pid};
+    while (!open.empty()) {
+        const qint64 parent = open.back();
+        open.pop_back();
+        for (auto [it, end] = children.equal_range(parent); it != end; ++it) {
+            found.push_back(it->second);
+            open.push_back(it->second);
+        }
+    }
+    return found;
+}
+
+QByteArray ProcFile(qint64 pid, const char* name) {
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(RunningProgramTest, PasswordAndPageDataStayInsideItsProcesses) {
+    const QByteArray password = "gizli-parola-7391";
+    environmentPassword = QString::fromLatin1(password);
+    program.setWorkingDirectory(QString::fromStdString(settings.path().string()));
+    // A core file, were one written, would go into the working folder.
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    rlimit before{};
+    getrlimit(RLIMIT_CORE, &before);
+    setrlimit(RLIMIT_CORE, &unlimited);
+    StartTakingSignal(SIGTERM);
+    setrlimit(RLIMIT_CORE, &before);
+    ASSERT_NO_FATAL_FAILURE(OpenBrowserWindow());
+    ASSERT_TRUE(WaitUntilStored(1));
+
+    const std::vector<qint64> started = Descendants(program.processId());
+    ASSERT_FALSE(started.empty()) << "the web engine started no process";
+    for (const qint64 pid : started) {
+        const QByteArray environment = ProcFile(pid, "environ");
+        EXPECT_FALSE(environment.isEmpty()) << "cannot read the environment of " << ProcFile(pid, "cmdline").constData();
+        EXPECT_FALSE(environment.contains("ISC_PASSWORD=")) << ProcFile(pid, "cmdline").constData();
+        EXPECT_FALSE(environment.contains(password)) << ProcFile(pid, "cmdline").constData();
+    }
+    // The program's own first environment: unreadable to others once it is
+    // not dumpable; where it can be read (root), the password is overwritten.
+    EXPECT_FALSE(ProcFile(program.processId(), "environ").contains(password));
+    for (const qint64 pid : std::vector<qint64>{program.processId(), started.front()})
+        EXPECT_TRUE(ProcFile(pid, "limits").contains(QByteArray("Max core file size        0                    0")))
+            << ProcFile(pid, "limits").constData();
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGSEGV), 0);
+    ASSERT_TRUE(program.waitForFinished(kLimitMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+    const QStringList cores = QDir(QString::fromStdString(settings.path().string()))
+                                  .entryList({QStringLiteral("core*")}, QDir::Files);
+    EXPECT_TRUE(cores.isEmpty()) << cores.join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace
