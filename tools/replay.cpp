@@ -93,8 +93,24 @@ std::optional<std::string> PageTextOf(const std::string& path, const std::option
     return kavlora::SerializePageText(html.utf8);
 }
 
+/// `text` with its control characters other than line breaks and tabs
+/// written as \xNN: a page's text must not drive the support person's terminal.
+std::string EscapedControls(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n' && c != '\r' && c != '\t') || byte == 0x7F) {
+            static const char kHex[] = "0123456789ABCDEF";
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0x0F]};
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 void WriteLine(std::ostream& out, const std::string& cp1254) {
-    out << kavlora::Cp1254ToUtf8(kavlora::LineFeeds(cp1254)) << '\n' << std::flush;
+    out << EscapedControls(kavlora::Cp1254ToUtf8(kavlora::LineFeeds(cp1254))) << '\n' << std::flush;
 }
 
 int PrintPageText(const std::string& path, const std::optional<std::string>& charset) {
@@ -103,7 +119,7 @@ int PrintPageText(const std::string& path, const std::optional<std::string>& cha
         std::cerr << "kavlora-replay: " << path << " okunamadı.\n";
         return kWrongArguments;
     }
-    const std::string utf8 = kavlora::Cp1254ToUtf8(*text);
+    const std::string utf8 = EscapedControls(kavlora::Cp1254ToUtf8(*text));
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     return 0;
 }

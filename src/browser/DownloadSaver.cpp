@@ -6,6 +6,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -16,6 +17,17 @@
 #include "QtText.h"
 
 namespace kavlora {
+
+QString PlainDownloadName(const QString& suggested) {
+    const qsizetype lastSeparator =
+        std::max(suggested.lastIndexOf(QLatin1Char('/')), suggested.lastIndexOf(QLatin1Char('\\')));
+    QString name = suggested.mid(lastSeparator + 1);
+    name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    name = name.trimmed();
+    while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("indirilen-dosya") : name;
+}
+
 namespace {
 
 /// Why the engine gave a download up, for the user.
@@ -70,7 +82,7 @@ void DownloadSaver::Requested(QWebEngineDownloadRequest* download) {
     // "Farklı Kaydet" has its file already.
     if (download->state() == QWebEngineDownloadRequest::DownloadRequested) {
         const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
-                                      .filePath(download->suggestedFileName());
+                                      .filePath(PlainDownloadName(download->suggestedFileName()));
         const QString chosen = dialogs_.chooseSaveFile(window_, suggested, QString());
         if (chosen.isEmpty()) {
             download->cancel();

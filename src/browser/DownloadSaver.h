@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QWebEngineDownloadRequest;
 class QWebEnginePage;
 
 namespace kavlora {
+
+/// The file name a download is offered under: the last part of the name the
+/// site gives, without control characters and without leading dots (no
+/// hidden file, no way out of the folder); "indirilen-dosya" when nothing is left.
+QString PlainDownloadName(const QString& suggested);
 
 struct PageDialogs;
 

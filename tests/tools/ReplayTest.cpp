@@ -148,6 +148,27 @@ TEST_F(ReplayTest, PageTextIsWrittenBackInUtf8WithItsLineBreaks) {
     EXPECT_EQ(run.out.find('\n'), run.out.find("\r\n") + 1);
 }
 
+// A page's control characters would drive the support person's terminal
+// (a form feed clears the screen; the reader makes most others "?"); what the
+// tool prints shows them as \xNN.
+TEST_F(ReplayTest, ControlCharactersOfAPageArePrintedEscaped) {
+    std::string saved = ReadAll(pages.path() / "saved-1.html");
+    const std::string name = Utf8ToCp1254("Şükrü Öztürk");
+    ASSERT_NE(saved.find(name), std::string::npos);
+    saved.replace(saved.find(name), name.size(), Utf8ToCp1254("Şükrü\f Öztürk"));
+    std::ofstream(pages.path() / "saved-escape.html", std::ios::binary) << saved;
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--page-text", "saved-escape.html"},
+                                                 std::vector<std::string>{store.name(), "drug-info-1.html",
+                                                                          "saved-escape.html"}}) {
+        SCOPED_TRACE(args.back());
+        const ReplayRun run = Replay(pages.path(), args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("Şükrü\\x0C Öztürk"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find('\f'), std::string::npos);
+    }
+}
+
 /// The warning for a page read as windows-1254 for want of a declaration.
 std::string Windows1254Warning(const std::string& page) {
     return "Uyarı: " + page + " karakter kümesini bildirmiyor ve UTF-8 değil; Windows-1254 (Türkçe) olarak okundu.\n";
