@@ -94,7 +94,8 @@ void CaptureJournal::Prepare() const {
     if (error) Fail(QStringLiteral("Kayıt günlüğünün klasörü hazırlanamadı"), folder_, error.value());
 }
 
-void CaptureJournal::Keep(const std::string& html, const QString& kind, const QDateTime& when) const {
+void CaptureJournal::Keep(const std::string& html, const QString& kind, const QDateTime& when,
+                          const QUrl& address) const {
     Prepare();
     std::vector<Page> pages = Pages(folder_);
     // Numbered on from the newest page, whatever the clock says: a clock set
@@ -112,7 +113,11 @@ void CaptureJournal::Keep(const std::string& html, const QString& kind, const QD
         // kind in the same millisecond): the next number.
         if (errno != EEXIST) Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), path, errno);
     }
+    // No sign-in of the address is kept; "--" would end the comment early.
+    const QByteArray source =
+        "<!-- kavlora-adres: " + address.toEncoded(QUrl::RemoveUserInfo).replace("--", "%2D%2D") + " -->\n";
     int error = WriteAll(fd, kUtf8Mark.constData(), static_cast<std::size_t>(kUtf8Mark.size()));
+    if (!error) error = WriteAll(fd, source.constData(), static_cast<std::size_t>(source.size()));
     if (!error) error = WriteAll(fd, html.data(), html.size());
     if (close(fd) != 0 && !error) error = errno;
     if (error) {

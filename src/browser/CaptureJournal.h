@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
 #include <string>
 
 #include "PageCapture.h"
@@ -40,11 +41,12 @@ public:
 
     /// Writes `html` (UTF-8, the page as the engine gave it) into a new file
     /// named by the next count, `when` and `kind`, readable by the owner
-    /// only, and removes the pages written before the newest kPages. Pages
-    /// of a journal that had no count yet are the oldest. Throws
-    /// std::runtime_error, with a text for the user that names the cause,
-    /// when the file cannot be written (nothing of it is left then).
-    void Keep(const std::string& html, const QString& kind, const QDateTime& when) const;
+    /// only, after a comment with the page's `address`, and removes the pages
+    /// written before the newest kPages. Pages of a journal that had no count
+    /// yet are the oldest. Throws std::runtime_error, with a text for the
+    /// user that names the cause, when the file cannot be written (nothing of
+    /// it is left then).
+    void Keep(const std::string& html, const QString& kind, const QDateTime& when, const QUrl& address) const;
 
 private:
     QString folder_;

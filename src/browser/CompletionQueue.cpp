@@ -10,15 +10,17 @@ struct CompletionQueue::State {
         bool answered = false;
         bool givenUp = false;
         PageHtml html;
+        std::string source;
     };
 
-    std::function<void(const PageHtml&)> handler;
+    Handler handler;
     std::deque<Entry> entries;
     std::uint64_t firstNumber = 0;  ///< the number of entries.front()
     bool handling = false;
     bool closed = false;
     /// The last completion handed on was given up, and its text may still come.
     bool lastGivenUp = false;
+    std::string lastSource;
 
     /// Whether this answer was the completion's first.
     bool answer(std::uint64_t number, PageHtml html, bool giveUp) {
@@ -47,7 +49,8 @@ struct CompletionQueue::State {
         if (!html || handling || !lastGivenUp || number + 1 != firstNumber) return;
         lastGivenUp = false;
         handling = true;
-        handler(html);
+        const std::string source = lastSource;
+        handler(html, source);
         handling = false;
         handOn();
     }
@@ -69,15 +72,17 @@ struct CompletionQueue::State {
         while (!closed && !entries.empty() && entries.front().answered) {
             const PageHtml html = std::move(entries.front().html);
             lastGivenUp = entries.front().givenUp;
+            const std::string source = std::move(entries.front().source);
+            lastSource = source;
             entries.pop_front();
             ++firstNumber;
-            handler(html);
+            handler(html, source);
         }
         handling = false;
     }
 };
 
-CompletionQueue::CompletionQueue(std::function<void(const PageHtml&)> handler)
+CompletionQueue::CompletionQueue(Handler handler)
     : state_(std::make_shared<State>()) {
     state_->handler = std::move(handler);
 }
@@ -94,9 +99,9 @@ bool CompletionQueue::Answer::giveUp() const {
     return state && state->answer(number_, std::nullopt, true);
 }
 
-CompletionQueue::Answer CompletionQueue::add() {
+CompletionQueue::Answer CompletionQueue::add(std::string source) {
     const std::uint64_t number = state_->firstNumber + state_->entries.size();
-    state_->entries.emplace_back();
+    state_->entries.emplace_back().source = std::move(source);
     return Answer(state_, number);
 }
 

@@ -36,18 +36,19 @@ public:
         std::uint64_t number_ = 0;
     };
 
-    /// `handler` gets each completion's HTML, never two at once: an answer
-    /// that arrives while the handler runs (from a nested event loop) waits.
-    /// It must not throw.
-    explicit CompletionQueue(std::function<void(const PageHtml&)> handler);
+    /// `handler` gets each completion's HTML with the source it was added
+    /// with, never two at once: an answer that arrives while the handler runs
+    /// (from a nested event loop) waits. It must not throw.
+    using Handler = std::function<void(const PageHtml& html, const std::string& source)>;
+    explicit CompletionQueue(Handler handler);
     ~CompletionQueue();
     CompletionQueue(const CompletionQueue&) = delete;
     CompletionQueue& operator=(const CompletionQueue&) = delete;
 
-    /// Records a completion and returns the function that answers it with its
-    /// HTML. Only the first call of an answer counts; once the queue is closed
-    /// or gone, answers do nothing.
-    Answer add();
+    /// Records a completion of the page at `source` (its address) and returns
+    /// the function that answers it with its HTML. Only the first call of an
+    /// answer counts; once the queue is closed or gone, answers do nothing.
+    Answer add(std::string source = {});
 
     /// Answers every completion recorded and not answered yet with `html`,
     /// for when nothing else will answer them (the page's renderer ended).

@@ -95,7 +95,9 @@ TFrmExplorer::TFrmExplorer(Database& database, Query& generatorQuery, RecordNoti
       Dialogs(QtPageDialogs()),
       Journal(QDir(UserDataFolder()).filePath(QStringLiteral("kayit-gunlugu"))),
       OpenFolder(&QDesktopServices::openUrl),
-      completions_([this](const CompletionQueue::PageHtml& html) { HandleCompletedPage(html); }) {
+      completions_([this](const CompletionQueue::PageHtml& html, const std::string& address) {
+          HandleCompletedPage(html, QUrl(QString::fromStdString(address)));
+      }) {
     setObjectName(QStringLiteral("FrmExplorer"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Web Browser"));
@@ -318,7 +320,7 @@ void TFrmExplorer::FormCreate() {
 void TFrmExplorer::OpenStartPage() {
     URLs->clear();
     if (prescriptionKind() == 0) {
-        const QStringList start = StartAddresses(SskHost());
+        const QStringList start = StartAddresses(SskHosts(SskHost()).value(0));
         URLs->addItems(start);
         HistoryList.append(start);
     }
@@ -448,7 +450,7 @@ void TFrmExplorer::LeavingDocument() {
 void TFrmExplorer::TakePageText() {
     documentUnhandled_ = false;
     // The page text comes later; the queue keeps the completions in order.
-    const CompletionQueue::Answer answer = completions_.add();
+    const CompletionQueue::Answer answer = completions_.add(page_->url().toString().toStdString());
     ReadPageHtml(*page_, [answer](const QString& html) {
         answer(html.isEmpty() ? std::nullopt : std::optional(html.toStdString()));
     });
@@ -462,16 +464,30 @@ void TFrmExplorer::ArmPageTextDeadline(const CompletionQueue::Answer& answer, co
         // The time a box was open does not count: the wait starts again.
         if (page_->ShowsDialog() || page_->DialogsShown() != dialogs) return ArmPageTextDeadline(answer, address);
         if (!answer.giveUp()) return;
-        StatusPanel0->setText(QStringLiteral("Sayfa okunamadı: ") + address.toString());
+        const QString shown = address.toString(QUrl::RemoveUserInfo);
+        StatusPanel0->setText(QStringLiteral("Sayfa okunamadı: ") + shown);
+        if (!IsSskAddress(address, SskHost())) return;  // the journal keeps the application's pages alone
         KeepInJournal(QStringLiteral("<p>Sayfanın metni %1 saniyede gelmedi: %2</p>\n")
                           .arg(PageTextDeadline.count() / 1000)
-                          .arg(address.toString().toHtmlEscaped())
+                          .arg(shown.toHtmlEscaped())
                           .toStdString(),
-                      kUnreadKind);
+                      kUnreadKind, address);
     });
 }
 
-void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
+void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html, const QUrl& address) {
+    // Only the web application's own pages are read for prescriptions: a
+    // page of another site showing the same markers stores nothing.
+    if (!IsSskAddress(address, SskHost())) {
+        Guarded([&] {
+            if (html && CarriesCaptureMarker(SerializePageText(*html).value_or(std::string())))
+                StatusPanel0->setText(QStringLiteral("Sayfa kaydedilmedi: SSK uygulamasından gelmiyor (%1)")
+                                          .arg(QString::fromStdString(PageOrigin(address))));
+        });
+        emit completedPageHandled();
+        return;
+    }
+    Capture.SetPageOrigin(PageOrigin(address));
     QString kind;
     Guarded([&] {
         try {
@@ -483,7 +499,7 @@ void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html) {
         }
     });
     // Support needs the pages that store or delete prescriptions, and those that failed.
-    if (html && !kind.isEmpty()) KeepInJournal(*html, kind);
+    if (html && !kind.isEmpty()) KeepInJournal(*html, kind, address);
     emit completedPageHandled();
 }
 
@@ -497,10 +513,10 @@ void TFrmExplorer::CaptureNoticed(PrescriptionKind kind, const std::string& text
     if (notice) notice(kind, text, findings);
 }
 
-void TFrmExplorer::KeepInJournal(const std::string& html, const QString& kind) {
+void TFrmExplorer::KeepInJournal(const std::string& html, const QString& kind, const QUrl& address) {
     Guarded([&] {
         try {
-            Journal.Keep(html, kind, QDateTime::currentDateTime());
+            Journal.Keep(html, kind, QDateTime::currentDateTime(), address);
         } catch (const std::exception&) {
             // Told once a window; the next pages are tried again, silently.
             if (std::exchange(journalReported_, true)) return;

@@ -193,14 +193,14 @@ private:
     /// A navigation is about to replace the document shown: one not handled
     /// yet is handled now, while it is still there.
     void LeavingDocument();
-    void HandleCompletedPage(const CompletionQueue::PageHtml& html);
+    void HandleCompletedPage(const CompletionQueue::PageHtml& html, const QUrl& address);
     /// The capture's notice: noted for the journal and the status bar, then
     /// passed on to `notice`.
     void CaptureNoticed(PrescriptionKind kind, const std::string& text, const std::string& findings,
                         const RecordNotice& notice);
     /// Keeps a page in the journal; a journal that cannot be written is
     /// reported once a window, and capture goes on.
-    void KeepInJournal(const std::string& html, const QString& kind);
+    void KeepInJournal(const std::string& html, const QString& kind, const QUrl& address);
     /// Loads the page again after its renderer failed.
     void ReopenPage();
     /// Runs `handler` guarded whenever `action` is triggered.

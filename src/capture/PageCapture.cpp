@@ -117,6 +117,23 @@ PageKind PageCapture::ProcessCompletedPage(const std::optional<std::string>& pag
     return pageText ? handled : PageKind::Other;
 }
 
+void PageCapture::SetPageOrigin(const std::string& origin) {
+    if (origin == pageOrigin_) return;
+    pageOrigin_ = origin;
+    RXHAR.clear();
+    MemoStok.clear();
+    RXLIST.clear();
+}
+
+bool CarriesCaptureMarker(const std::string& pageText) {
+    const PageMarkers& markers = Markers();
+    for (const auto* kind : {&markers.list, &markers.deletion, &markers.drugPageAscii, &markers.drugPage,
+                             &markers.savedAscii, &markers.savedChanges}) {
+        if (PageContains(*kind, pageText)) return true;
+    }
+    return false;
+}
+
 PageKind PageCapture::HandlePageText() {
     const std::string& page = MemoMain.text();
     const PageMarkers& markers = Markers();

@@ -48,6 +48,11 @@ public:
     /// the text handled again was).
     PageKind ProcessCompletedPage(const std::optional<std::string>& pageText);
 
+    /// The origin (scheme, host and port) of the pages handed in from now
+    /// on. A drug page or a list serves only a saved or deletion page of its
+    /// own origin: a change of origin forgets both.
+    void SetPageOrigin(const std::string& origin);
+
     /// Replaces the memo's text with the page text; leaves it as it was when
     /// there is none.
     static void CapturePageSource(LineBuffer& memo, const std::optional<std::string>& pageText);
@@ -96,7 +101,12 @@ private:
     RecordNotice notice_;
     CaptureFindings findings_;
     std::string lastStoredTransaction_;  ///< of the prescription this window stored (or tried) last
+    std::string pageOrigin_;
 };
+
+/// Whether a page's text (code page 1254) carries a marker of a page that
+/// captures: a list, a deletion, a drug page or a saved page.
+bool CarriesCaptureMarker(const std::string& pageText);
 
 /// The header of a saved prescription as the page shows it, each value read
 /// below its heading cell and cut to what the store keeps.

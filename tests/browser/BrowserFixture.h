@@ -72,6 +72,12 @@ protected:
     }
 
     QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(site.port()); }
+
+    /// Lists `host` as a further host of the web application, as a pharmacy
+    /// whose application spans several sets SskHost: its pages are read too.
+    static void AlsoApplication(const QString& host) {
+        qputenv("KAVLORA_SSK_HOST", qgetenv("KAVLORA_SSK_HOST") + ", " + host.toUtf8());
+    }
     QString Address(const QString& path) const { return QStringLiteral("http://") + Host() + path; }
 
     /// Opens the browser window like the main window's button and, unless

@@ -23,6 +23,9 @@ namespace kavlora::testing {
 namespace {
 
 const QDateTime kWhen(QDate(2026, 12, 15), QTime(14, 32, 5, 123));
+const QUrl kAddress(QStringLiteral("https://eczaci:parola@recete.example.org/eczane/kaydet--son?no=1"));
+/// The comment before each page: its address without the sign-in, "--" written out.
+const QByteArray kAddressComment("<!-- kavlora-adres: https://recete.example.org/eczane/kaydet%2D%2Dson?no=1 -->\n");
 
 /// A page as the engine's toHtml gives it: UTF-8 text that still declares
 /// the character set the server sent it in.
@@ -52,10 +55,10 @@ protected:
 };
 
 TEST_F(CaptureJournalTest, PageIsKeptAsTheEngineGaveItForTheOwnerOnly) {
-    journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen);
+    journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen, kAddress);
     ASSERT_EQ(Files(), QStringList{QStringLiteral("000001-20261215-143205-123-kaydedildi.html")});
     const QString file = QDir(folder).filePath(Files().first());
-    EXPECT_EQ(Contents(file), QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(kPage));
+    EXPECT_EQ(Contents(file), QByteArray("\xEF\xBB\xBF") + kAddressComment + QByteArray::fromStdString(kPage));
     EXPECT_EQ(Mode(file), 0600u);
     EXPECT_EQ(Mode(folder), 0700u);
 }
@@ -63,13 +66,13 @@ TEST_F(CaptureJournalTest, PageIsKeptAsTheEngineGaveItForTheOwnerOnly) {
 TEST_F(CaptureJournalTest, FolderMadeBeforeIsClosedToOthers) {
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0755), 0);
-    journal.Keep(kPage, QStringLiteral("silindi"), kWhen);
+    journal.Keep(kPage, QStringLiteral("silindi"), kWhen, kAddress);
     EXPECT_EQ(Mode(folder), 0700u);
 }
 
 TEST_F(CaptureJournalTest, PagesOfTheSameMillisecondAreAllKept) {
     for (const char* kind : {"kaydedildi", "kaydedildi", "hata"})
-        journal.Keep(kPage, QLatin1String(kind), kWhen);
+        journal.Keep(kPage, QLatin1String(kind), kWhen, kAddress);
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("000001-20261215-143205-123-kaydedildi.html"),
                                     QStringLiteral("000002-20261215-143205-123-kaydedildi.html"),
                                     QStringLiteral("000003-20261215-143205-123-hata.html")}));
@@ -109,7 +112,7 @@ TEST_P(JournalPruningTest, OnlyTheNewestPagesWrittenAreKept) {
     note.close();
     constexpr int kExtra = 3;
     for (int page = 0; page < CaptureJournal::kPages + kExtra; ++page)
-        journal.Keep(Numbered(page), QStringLiteral("kaydedildi"), GetParam().time(page));
+        journal.Keep(Numbered(page), QStringLiteral("kaydedildi"), GetParam().time(page), kAddress);
     std::vector<int> newest(CaptureJournal::kPages);
     std::iota(newest.begin(), newest.end(), kExtra);
     EXPECT_EQ(KeptPages(), newest);
@@ -134,7 +137,7 @@ TEST_F(CaptureJournalTest, PagesOfTheJournalBeforeItCountedAreTheOldest) {
     QFile page(QDir(folder).filePath(uncounted));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.close();
-    for (int i = 0; i < CaptureJournal::kPages; ++i) journal.Keep(kPage, QStringLiteral("silindi"), kWhen);
+    for (int i = 0; i < CaptureJournal::kPages; ++i) journal.Keep(kPage, QStringLiteral("silindi"), kWhen, kAddress);
     EXPECT_EQ(Files().size(), CaptureJournal::kPages);
     EXPECT_FALSE(Files().contains(uncounted));
 }
@@ -143,7 +146,7 @@ TEST_F(CaptureJournalTest, FolderThatCannotBeMadeIsAFailureWithItsName) {
     // A file where the folder's parent should be: not even root can write there.
     std::ofstream(dir.path() / "veri") << "dosya";
     try {
-        journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen);
+        journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen, kAddress);
         FAIL() << "no failure";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(Cp1254ToUtf8(error.what()).find(folder.toStdString()), std::string::npos) << error.what();
@@ -151,7 +154,7 @@ TEST_F(CaptureJournalTest, FolderThatCannotBeMadeIsAFailureWithItsName) {
 }
 
 TEST_F(CaptureJournalTest, ReplayReadsAPageOfTheJournalAsItIs) {
-    journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen);
+    journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen, kAddress);
     QProcess replay;
     replay.start(QStringLiteral(KAVLORA_REPLAY),
                  {QStringLiteral("--page-text"), QDir(folder).filePath(Files().first())});
@@ -176,10 +179,10 @@ TEST_P(JournalDiskFailureTest, FailureNamesItsCause) {
     if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
     const std::string folder = (disk.path() / "kayit-gunlugu").string();
     CaptureJournal journal(QString::fromStdString(folder));
-    journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen);
+    journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen, kAddress);
     GetParam().fail(disk, folder);
     try {
-        journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen.addSecs(1));
+        journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen.addSecs(1), kAddress);
         FAIL() << "no failure";
     } catch (const std::runtime_error& error) {
         const std::string text = Cp1254ToUtf8(error.what());

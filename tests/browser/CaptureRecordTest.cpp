@@ -107,7 +107,11 @@ TEST_F(CaptureRecordTest, SavedChangedAndDeletionPagesAreJournaledAsTheEngineGav
     EXPECT_TRUE(files[2].endsWith(QStringLiteral("-silindi.html"))) << files[2].toStdString();
     QFile first(Journal().filePath(files[0]));
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
-    EXPECT_EQ(first.readAll(), QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(savedHtml));
+    const QByteArray kept = first.readAll();
+    const qsizetype commentEnd = kept.indexOf(" -->\n") + 5;
+    EXPECT_TRUE(kept.startsWith("\xEF\xBB\xBF<!-- kavlora-adres: " + Address(QStringLiteral("/")).toUtf8()))
+        << kept.left(200).toStdString();
+    EXPECT_EQ(kept.mid(commentEnd), QByteArray::fromStdString(savedHtml));
     // Support sees the page as the readers saw it.
     LineBuffer replayed;
     replayed.setText(Utf8ToCp1254(ReplayedPageText(first.fileName())));

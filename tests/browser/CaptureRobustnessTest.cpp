@@ -104,6 +104,7 @@ TEST_F(CaptureRobustnessTest, PageAnsweredWhileAnEarlierOneWaitsIsHandledAfterIt
     // own, which answers at once. The first text never comes.
     BusyWhenLoaded(3000);
     const QString otherSite = QStringLiteral("localhost:%1").arg(site.port());
+    AlsoApplication(otherSite);
     QObject::connect(
         Page(), &QWebEnginePage::loadFinished, explorer,
         [&] { explorer->WebBrowser1->load(DrugPage(second, otherSite)); }, Qt::SingleShotConnection);
@@ -207,6 +208,7 @@ TEST_F(CaptureRobustnessTest, PageOfMegabytesIsHandledWithoutStoppingTheProgram)
         res.set_content(page, "text/html; charset=utf-8");
     });
     big.start();
+    AlsoApplication(QStringLiteral("127.0.0.1:%1").arg(big.port()));
 
     OpenExplorer();
     // The event loop's longest pause while the page loads and is handled.

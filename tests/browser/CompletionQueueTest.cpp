@@ -19,7 +19,7 @@ std::string Page(int number) { return "<p>" + std::to_string(number) + "</p>"; }
 class CompletionQueueTest : public ::testing::Test {
 protected:
     std::vector<Html> handled;
-    CompletionQueue queue{[this](const Html& html) { handled.push_back(html); }};
+    CompletionQueue queue{[this](const Html& html, const std::string&) { handled.push_back(html); }};
 };
 
 TEST_F(CompletionQueueTest, EveryOrderOfAnswersIsHandedOnInTheOrderOfTheLoads) {
@@ -106,11 +106,24 @@ TEST_F(CompletionQueueTest, AnswersAfterCloseAreDropped) {
     EXPECT_EQ(queue.pending(), 0u);
 }
 
+// The window reads a page only when its address is the application's: the
+// address goes with the completion, with its late text too.
+TEST(CompletionQueueSourceTest, EachCompletionIsHandedOnWithTheAddressItWasAddedWith) {
+    std::vector<std::string> sources;
+    CompletionQueue queue([&](const Html&, const std::string& source) { sources.push_back(source); });
+    const auto late = queue.add("http://127.0.0.1:8080/a");
+    EXPECT_TRUE(late.giveUp());
+    late(Page(1));
+    queue.add("http://127.0.0.2:8080/b")(Page(2));
+    EXPECT_EQ(sources, (std::vector<std::string>{"http://127.0.0.1:8080/a", "http://127.0.0.1:8080/a",
+                                                 "http://127.0.0.2:8080/b"}));
+}
+
 TEST(CompletionQueueLifetimeTest, AnswerAfterTheQueueIsGoneDoesNothing) {
     int calls = 0;
     CompletionQueue::Answer answer;
     {
-        CompletionQueue queue([&](const Html&) { ++calls; });
+        CompletionQueue queue([&](const Html&, const std::string&) { ++calls; });
         answer = queue.add();
     }
     answer(Page(1));
@@ -122,7 +135,7 @@ TEST(CompletionQueueNestingTest, AnswerArrivingWhileTheHandlerRunsWaitsItsTurn) 
     // page text can arrive.
     std::vector<std::string> events;
     CompletionQueue::Answer second;
-    CompletionQueue queue([&](const Html& html) {
+    CompletionQueue queue([&](const Html& html, const std::string&) {
         events.push_back("start " + *html);
         if (*html == Page(1)) second(Page(2));
         events.push_back("end " + *html);

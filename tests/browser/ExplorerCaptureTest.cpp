@@ -3,12 +3,16 @@
 // announced by a notice, one completed load at a time.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QToolButton>
 
 #include "BrowserFixture.h"
 #include "BusyIndicator.h"
 #include "Conversions.h"
 #include "DemoData.h"
+#include "LoopbackServer.h"
 #include "Pages.h"
 #include "QtText.h"
 #include "SiteNames.h"
@@ -54,6 +58,45 @@ TEST_F(ExplorerCaptureTest, DrugPageThenSavedPageStoresThePrescriptionAndAnnounc
     EXPECT_EQ(notices[0],
               Utf8ToCp1254("Reçete Kaydedildi\r\rHasta Adı : " + p.patientName + "\rReç.Tarihi: " + p.date +
                            "\rİşlem No  : " + p.transaction.substr(11)));
+}
+
+// A site reached by a link from the application shows pages with the
+// application's markers: shown as any browser shows them, never stored, and
+// the status bar says why.
+TEST_F(ExplorerCaptureTest, PagesOfAnotherSiteAreShownButNeverStored) {
+    const Prescription p = SeedPrescriptions()[0];
+    LoopbackServer other;
+    for (const auto& [path, page] : {std::pair{"/ilac", demo::DrugInfoPage(p)},
+                                     std::pair{"/kaydedildi", demo::SavedPage(p, demo::SaveKind::First)},
+                                     std::pair{"/liste", demo::ListPage(SeedPrescriptions(), demo::ButtonForm::SameLine)},
+                                     std::pair{"/silindi", demo::DeletionPage({}, demo::ButtonForm::SameLine)}}) {
+        other.server.Get(path, [page](const httplib::Request&, httplib::Response& response) {
+            response.set_content(demo::EncodedBytes(page), demo::ContentType(page));
+        });
+    }
+    other.start("127.0.0.2");
+    OpenExplorer();
+    for (const char* path : {"/ilac", "/kaydedildi", "/liste", "/silindi"}) {
+        ASSERT_TRUE(Completes([&] { explorer->WebBrowser1->load(QUrl(other.Address(path))); })) << path;
+        EXPECT_EQ(explorer->StatusPanel0->text(),
+                  QStringLiteral("Sayfa kaydedilmedi: SSK uygulamasından gelmiyor (http://127.0.0.2:%1)").arg(other.port()))
+            << path;
+    }
+    EXPECT_EQ(Count("RECETE"), 0);
+    EXPECT_TRUE(notices.empty());
+    const QDir journal(explorer->Journal.folder());
+    EXPECT_TRUE(journal.entryList(QDir::Files).isEmpty()) << "a page of the other site was kept";
+
+    // The application's own pages are stored as ever, and kept with their address.
+    ASSERT_TRUE(Completes([&] { explorer->WebBrowser1->load(QUrl(Address(QStringLiteral("/eczane")))); }));
+    OpenDrugPage(p);
+    ASSERT_TRUE(Completes([&] { Click(QStringLiteral("input[type=submit]")); }));
+    EXPECT_EQ(Count("RECETE"), 1);
+    const QStringList kept = journal.entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    QFile page(journal.filePath(kept[0]));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("<!-- kavlora-adres: " + Address(QStringLiteral("/")).toUtf8()));
 }
 
 TEST_F(ExplorerCaptureTest, SavedPageCompletingAgainStoresNothing) {
@@ -172,7 +215,9 @@ TEST_F(ExplorerCaptureTest, UnreachableHostCompletesAndTheWindowKeepsWorking) {
     closed.start(0);
     const int closedPort = closed.port();
     closed.stop();
-    qputenv("KAVLORA_SSK_HOST", QStringLiteral("127.0.0.1:%1").arg(closedPort).toUtf8());
+    // The application's first host, where the window starts, does not answer;
+    // its second one does.
+    qputenv("KAVLORA_SSK_HOST", QStringLiteral("127.0.0.1:%1, %2").arg(closedPort).arg(Host()).toUtf8());
 
     OpenExplorer(false);
     QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
@@ -182,7 +227,7 @@ TEST_F(ExplorerCaptureTest, UnreachableHostCompletesAndTheWindowKeepsWorking) {
     EXPECT_FALSE(explorer->Animate1->isRunning());
     EXPECT_EQ(Count("RECETE"), 0);
 
-    // The web application comes up: the same window goes on and captures.
+    // The pharmacist goes on to the host that answers: the same window captures.
     const Prescription p = SeedPrescriptions()[3];
     const QUrl drugPage(Address(QString::fromStdString(demo::DrugInfoAddress(p.number))));
     ASSERT_TRUE(Completes([&] { explorer->WebBrowser1->load(drugPage); }));

@@ -20,8 +20,10 @@ public:
     LoopbackServer() { server.set_keep_alive_timeout(1); }
     ~LoopbackServer() { stop(); }
 
-    void start() {
-        port_ = server.bind_to_any_port("127.0.0.1");
+    /// Listens on `address`, a loopback address (127.0.0.2: a second site).
+    void start(const char* address = "127.0.0.1") {
+        address_ = QString::fromLatin1(address);
+        port_ = server.bind_to_any_port(address);
         if (port_ <= 0) throw std::runtime_error("cannot listen on the loopback");
         thread_ = std::thread([this] { server.listen_after_bind(); });
         // stop() works only once the accept loop runs, which follows at once.
@@ -36,10 +38,11 @@ public:
 
     int port() const { return port_; }
     QString Address(const char* path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path));
+        return QStringLiteral("http://%1:%2%3").arg(address_).arg(port_).arg(QLatin1String(path));
     }
 
 private:
+    QString address_;
     int port_ = 0;
     std::thread thread_;
 };

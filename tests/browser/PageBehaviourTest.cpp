@@ -78,6 +78,7 @@ public:
         return QUrl(web.Address(demo::DrugInfoAddress(p.number).c_str()));
     }
     QString Address(const char* path) const { return web.Address(path); }
+    QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(web.port()); }
 
 private:
     LoopbackServer web;
@@ -101,6 +102,11 @@ private:
 class PageBehaviourTest : public BrowserFixture {
 protected:
     BehavingSite behaving;
+
+    void SetUp() override {
+        BrowserFixture::SetUp();
+        AlsoApplication(behaving.Host());  // the application's host that behaves as real ones do
+    }
 
     /// Waits until the page shown is the drug page with its save button.
     bool DrugPageShown() {

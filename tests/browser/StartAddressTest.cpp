@@ -54,5 +54,43 @@ TEST(StartAddressesTest, HttpBeforeHttpsBothWithThePathEczane) {
                            QStringLiteral("https://10.0.0.5:8443/eczane")}));
 }
 
+TEST(StartAddressesTest, TheFirstOfSeveralHostsIsOpened) {
+    EXPECT_EQ(SskHosts(QStringLiteral(" recete.example.org:8443, rapor.example.org  10.0.0.5 ")),
+              (QStringList{QStringLiteral("recete.example.org:8443"), QStringLiteral("rapor.example.org"),
+                           QStringLiteral("10.0.0.5")}));
+    EXPECT_TRUE(SskHosts(QString()).isEmpty());
+}
+
+// Only the application's pages are read: same scheme family, host and port.
+TEST(SskAddressTest, OriginMustBeOneOfTheApplicationsHosts) {
+    const struct {
+        const char* url;
+        const char* setting;
+        bool application;
+    } cases[] = {
+        {"http://127.0.0.1:8080/eczane/kaydet", "127.0.0.1:8080", true},
+        {"https://127.0.0.1:8080/eczane", "127.0.0.1:8080", true},
+        {"http://127.0.0.2:8080/eczane", "127.0.0.1:8080", false},
+        {"http://127.0.0.1:8081/eczane", "127.0.0.1:8080", false},
+        {"http://127.0.0.1/eczane", "127.0.0.1:8080", false},
+        {"http://RECETE.example.org/x", "recete.example.org", true},
+        {"http://recete.example.org:80/x", "recete.example.org", true},
+        {"https://recete.example.org/x", "recete.example.org", true},
+        {"https://recete.example.org:8443/x", "recete.example.org", false},
+        {"http://recete.example.org.kotu.example/x", "recete.example.org", false},
+        {"http://kotu.example/?recete.example.org", "recete.example.org", false},
+        {"http://rapor.example.org/x", "recete.example.org, rapor.example.org", true},
+        {"file:///home/eczaci/kaydedildi.html", "127.0.0.1:8080", false},
+        {"data:text/html,RECETE KAYDEDILDI.", "127.0.0.1:8080", false},
+        {"about:blank", "127.0.0.1:8080", false},
+        {"http://127.0.0.1:8080/", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSskAddress(QUrl(QString::fromLatin1(c.url)), QString::fromLatin1(c.setting)), c.application)
+            << c.url << " with " << c.setting;
+    }
+    EXPECT_EQ(PageOrigin(QUrl(QStringLiteral("https://Recete.example.org/a?b"))), "https://recete.example.org:443");
+}
+
 }  // namespace
 }  // namespace kavlora

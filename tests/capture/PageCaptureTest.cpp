@@ -165,6 +165,30 @@ TEST_F(PageCaptureTest, DispatchOrderOfMarkersAndTheKindOfPageReported) {
     EXPECT_EQ(Count("RECETE"), 1);
 }
 
+// A drug page or a list of one site serves no saved or deletion page of
+// another: the window tells the capture each page's origin.
+TEST_F(PageCaptureTest, DrugPageAndListServeOnlyPagesOfTheirOwnOrigin) {
+    const ListRow a{"A-1", "17.03.2008", "Ali yılmaz", "k-1"};
+    const ListRow b{"B-2", "18.03.2008", "Veli Işık", "k-2"};
+    const std::string application = "https://recete.example.org:443";
+    capture->SetPageOrigin(application);
+    Page(ThreeDrugInfo());
+    Page(ListPageText({a, b}));
+    capture->SetPageOrigin("http://recete.example.org:80");
+    Page(SavedPageText(ThreeDrugPage()));
+    Page(ListPageText({a}, true));
+    EXPECT_EQ(Count("RECETE"), 0);
+
+    // Both of one origin again: stored as ever.
+    Page(ThreeDrugInfo());
+    Page(SavedPageText(ThreeDrugPage()));
+    Page(ListPageText({a, b}));
+    capture->SetPageOrigin("http://recete.example.org:80");  // the same origin changes nothing
+    Page(ListPageText({a}, true));
+    EXPECT_EQ(Count("RECETE WHERE SIL = 'H'"), 1);
+    EXPECT_EQ(Count("RECETE WHERE SIL = 'E'"), 1);
+}
+
 TEST_F(PageCaptureTest, DeletionsFoundByComparingLists) {
     const ListRow a{"A-1", "17.03.2008", "Ali yılmaz", "k-1"};
     const ListRow b{"B-2", "18.03.2008", "Veli Işık", "k-2"};
