@@ -3,7 +3,9 @@
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QStandardPaths>
 #include <QSslCertificate>
@@ -117,13 +119,35 @@ QWebEngineProfile* programProfile = nullptr;
 /// last added first, and this one is added after the engine's.
 void ReleaseProgramProfile() { delete std::exchange(programProfile, nullptr); }
 
+/// Removes what sites stored in the profile's folder in earlier runs (local
+/// and session storage, databases, workers and the rest), which may hold
+/// patient data; the lasting cookies (a remembered login) and the sites'
+/// HTTPS rules stay. Done before the engine opens the folder.
+void ForgetSiteDataOfEarlierRuns(const QString& storage) {
+    static const QStringList kept = {QStringLiteral("Cookies"), QStringLiteral("Cookies-journal"),
+                                     QStringLiteral("TransportSecurity")};
+    const QDir folder(storage);
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (kept.contains(entry.fileName())) continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
 }  // namespace
 
 QWebEngineProfile* ProgramProfile() {
     if (!programProfile) {
+        const QString storage = QDir(UserDataFolder()).filePath(QStringLiteral("tarayici"));
+        ForgetSiteDataOfEarlierRuns(storage);
         auto* made = new QWebEngineProfile(QStringLiteral("tarayici"), QCoreApplication::instance());
-        made->setPersistentStoragePath(QDir(UserDataFolder()).filePath(QStringLiteral("tarayici")));
-        made->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        made->setPersistentStoragePath(storage);
+        // No page is kept on disk: the cache lives in memory, and the pages an
+        // earlier version cached on disk go.
+        made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        QDir(made->cachePath()).removeRecursively();
         // Cookies a site marks as lasting are kept; session cookies end with the program.
         made->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
         made->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);

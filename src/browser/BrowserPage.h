@@ -24,9 +24,10 @@ QString UserDataFolder();
 void ReadPageHtml(QWebEnginePage& page, const std::function<void(const QString&)>& answer);
 
 /// The program's own web profile, made on first use; it lives until the
-/// application object ends, and goes before the web engine does. It remembers like a browser: its cache and the
-/// cookies a site marks as lasting stay from one run to the next (under
-/// UserDataFolder()/tarayici), session cookies end with the program. Scripts
+/// application object ends, and goes before the web engine does. The cookies
+/// a site marks as lasting stay from one run to the next (under
+/// UserDataFolder()/tarayici); session cookies, the HTTP cache (in memory
+/// only) and what sites store (cleared at the next start) do not. Scripts
 /// may open windows.
 QWebEngineProfile* ProgramProfile();
 

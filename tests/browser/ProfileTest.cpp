@@ -1,11 +1,13 @@
-// The browser remembers like a browser from one run of the program to the
-// next: the cookies the web application marks as lasting (a remembered
-// login) and its cache, in the user's data folder; session cookies end with
-// the run. The demo remembers in folders of its own, which the program never
-// sees. Each run is a process of its own.
+// What the browser remembers from one run of the program to the next: the
+// cookies the web application marks as lasting (a remembered login), in the
+// user's data folder. Session cookies end with the run; no page is kept on
+// disk, and what a page stores is gone at the next start. The demo remembers
+// in folders of its own, which the program never sees. Each run is a process
+// of its own.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <filesystem>
@@ -34,6 +36,17 @@ protected:
             res.set_content("<html><body>Çerezler: " + req.get_header_value("Cookie") + ".</body></html>",
                             "text/html; charset=utf-8");
         });
+        // What a page stores in the browser: a patient's name.
+        application.server.Get("/yerel-yaz", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body><script>localStorage.setItem('hasta', 'Şükrü Öztürk');"
+                            "document.write('yazıldı');</script></body></html>",
+                            "text/html; charset=utf-8");
+        });
+        application.server.Get("/yerel-oku", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body><script>document.write('okunan: ' + localStorage.getItem('hasta'));"
+                            "</script></body></html>",
+                            "text/html; charset=utf-8");
+        });
         application.start();
     }
 
@@ -57,19 +70,35 @@ protected:
     static bool HasFiles(const QString& folder) {
         return QDir(folder).exists() && !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
+
+    /// The files under the test's home that hold `text`.
+    QStringList FilesHolding(const QByteArray& text) const {
+        QStringList found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
+            if (!entry.is_regular_file()) continue;
+            QFile file(QString::fromStdString(entry.path().string()));
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)) found << file.fileName();
+        }
+        return found;
+    }
 };
 
-TEST_F(ProfileTest, LastingCookiesAndTheCacheStayForTheNextRunSessionCookiesDoNot) {
+TEST_F(ProfileTest, LastingCookiesStayForTheNextRunSessionCookiesPagesAndStoredDataDoNot) {
     EXPECT_EQ(Open("/giris"), QStringLiteral("Giriş yapıldı"));
     EXPECT_EQ(Open("/kim"), QStringLiteral("Çerezler: hatirla=evet."));
     EXPECT_TRUE(HasFiles(Folder("data") + QStringLiteral("/Kavlora/tarayici")));
-    EXPECT_TRUE(HasFiles(Folder("cache") + QStringLiteral("/Kavlora")));
+
+    EXPECT_EQ(Open("/yerel-yaz"), QStringLiteral("yazıldı"));
+    EXPECT_EQ(Open("/yerel-oku"), QStringLiteral("okunan: null"));
+    // No page's text, nor what a page stored, is left on disk; there is no disk cache.
+    EXPECT_FALSE(HasFiles(Folder("cache") + QStringLiteral("/Kavlora")));
+    EXPECT_EQ(FilesHolding("Giriş yapıldı"), QStringList());
+    EXPECT_EQ(FilesHolding("Şükrü Öztürk"), QStringList());
 }
 
 TEST_F(ProfileTest, TheDemoRemembersApartFromTheProgram) {
     EXPECT_EQ(Open("/giris", Edition::Demo), QStringLiteral("Giriş yapıldı"));
     EXPECT_TRUE(HasFiles(Folder("data") + QStringLiteral("/Kavlora Deneme/tarayici")));
-    EXPECT_TRUE(HasFiles(Folder("cache") + QStringLiteral("/Kavlora Deneme")));
     EXPECT_FALSE(QDir(Folder("data") + QStringLiteral("/Kavlora")).exists());
     EXPECT_FALSE(QDir(Folder("cache") + QStringLiteral("/Kavlora")).exists());
 
