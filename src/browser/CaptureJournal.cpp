@@ -23,11 +23,12 @@ namespace fs = std::filesystem;
 /// The journal's own pages, "000042-20261215-143205-123-kaydedildi.html":
 /// the number of the page in the order written, then the clock's time and
 /// the kind. Pages of the journal before it numbered them have no number.
-const QRegularExpression kPageName(QStringLiteral("^(?:(\\d+)-)?\\d{8}-\\d{6}-\\d{3}-.+\\.html$"));
+const QRegularExpression kPageName(QStringLiteral("^(?:(\\d+)-)?(\\d{8}-\\d{6})-\\d{3}-.+\\.html$"));
 
 struct Page {
     qint64 number;  ///< 0 for a page without a number: older than all others
     QString name;
+    QDateTime written;  ///< the clock's time in its name
 };
 
 /// The journal's pages in the order they were written.
@@ -35,7 +36,9 @@ std::vector<Page> Pages(const QString& folder) {
     std::vector<Page> pages;
     for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
         const QRegularExpressionMatch match = kPageName.match(name);
-        if (match.hasMatch()) pages.push_back({match.captured(1).toLongLong(), name});
+        if (match.hasMatch())
+            pages.push_back({match.captured(1).toLongLong(), name,
+                             QDateTime::fromString(match.captured(2), QStringLiteral("yyyyMMdd-HHmmss"))});
     }
     std::stable_sort(pages.begin(), pages.end(),
                      [](const Page& a, const Page& b) { return a.number < b.number; });
@@ -83,7 +86,7 @@ QString JournalKind(PageKind kind, bool withFindings) {
     }
 }
 
-CaptureJournal::CaptureJournal(QString folder) : folder_(std::move(folder)) {}
+CaptureJournal::CaptureJournal(QString folder, int days) : folder_(std::move(folder)), days_(days) {}
 
 void CaptureJournal::Prepare() const {
     const fs::path folder(QFile::encodeName(folder_).toStdString());
@@ -100,7 +103,7 @@ void CaptureJournal::Keep(const std::string& html, const QString& kind, const QD
     std::vector<Page> pages = Pages(folder_);
     // Numbered on from the newest page, whatever the clock says: a clock set
     // back must not make the new pages look older than the ones before.
-    Page page{pages.empty() ? 1 : pages.back().number + 1, QString()};
+    Page page{pages.empty() ? 1 : pages.back().number + 1, QString(), when};
     const QString named = when.toString(QStringLiteral("-yyyyMMdd-HHmmss-zzz-")) + kind + QStringLiteral(".html");
     QString path;
     int fd = -1;
@@ -125,7 +128,20 @@ void CaptureJournal::Keep(const std::string& html, const QString& kind, const QD
         Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), path, error);
     }
     pages.push_back(page);
-    for (std::size_t i = 0; i + kPages < pages.size(); ++i) QFile::remove(QDir(folder_).filePath(pages[i].name));
+    // Health data is kept no longer than support may need it.
+    const QDateTime oldestKept = when.addDays(-days_);
+    for (std::size_t i = 0; i + 1 < pages.size(); ++i) {
+        if (i + kPages < pages.size() || pages[i].written < oldestKept)
+            QFile::remove(QDir(folder_).filePath(pages[i].name));
+    }
+}
+
+void CaptureJournal::Clear() const {
+    for (const Page& page : Pages(folder_)) {
+        const QString path = QDir(folder_).filePath(page.name);
+        if (unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+            Fail(QStringLiteral("Kayıt günlüğü temizlenemedi"), path, errno);
+    }
 }
 
 }  // namespace kavlora

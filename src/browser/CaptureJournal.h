@@ -28,8 +28,11 @@ inline const QString kFailedCaptureKind = QStringLiteral("hata");
 class CaptureJournal {
 public:
     static constexpr int kPages = 500;
+    /// Pages are kept this many days unless the user setting "KayitGunluguGun" says otherwise.
+    static constexpr int kDefaultDays = 30;
 
-    explicit CaptureJournal(QString folder);
+    /// A journal in `folder` that keeps pages `days` days at most.
+    CaptureJournal(QString folder, int days);
 
     const QString& folder() const { return folder_; }
 
@@ -42,14 +45,20 @@ public:
     /// Writes `html` (UTF-8, the page as the engine gave it) into a new file
     /// named by the next count, `when` and `kind`, readable by the owner
     /// only, after a comment with the page's `address`, and removes the pages
-    /// written before the newest kPages. Pages of a journal that had no count
+    /// written before the newest kPages and those older than the journal's
+    /// days before `when` (by the time in their names). Pages of a journal that had no count
     /// yet are the oldest. Throws std::runtime_error, with a text for the
     /// user that names the cause, when the file cannot be written (nothing of
     /// it is left then).
     void Keep(const std::string& html, const QString& kind, const QDateTime& when, const QUrl& address) const;
 
+    /// Removes every page of the journal. Throws std::runtime_error, naming
+    /// the cause, for a page that cannot be removed.
+    void Clear() const;
+
 private:
     QString folder_;
+    int days_;
 };
 
 }  // namespace kavlora

@@ -93,7 +93,8 @@ TFrmExplorer::TFrmExplorer(Database& database, Query& generatorQuery, RecordNoti
                   CaptureNoticed(kind, text, findings, notice);
               }),
       Dialogs(QtPageDialogs()),
-      Journal(QDir(UserDataFolder()).filePath(QStringLiteral("kayit-gunlugu"))),
+      Journal(QDir(UserDataFolder()).filePath(QStringLiteral("kayit-gunlugu")),
+              UserSettings().value(QStringLiteral("KayitGunluguGun"), CaptureJournal::kDefaultDays).toInt()),
       OpenFolder(&QDesktopServices::openUrl),
       completions_([this](const CompletionQueue::PageHtml& html, const std::string& address) {
           HandleCompletedPage(html, QUrl(QString::fromStdString(address)));
@@ -272,6 +273,8 @@ void TFrmExplorer::CreateMenus() {
     Bul1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     KayitGunlugu =
         item(file, "KayitGunlugu", QStringLiteral("Kayıt Günlüğü"), &TFrmExplorer::KayitGunluguClick);
+    KayitGunluguTemizle = item(file, "KayitGunluguTemizle", QStringLiteral("Kayıt Günlüğünü Temizle"),
+                               &TFrmExplorer::KayitGunluguTemizleClick);
     ExitItem = item(file, "ExitItem", QStringLiteral("Kapat"), &TFrmExplorer::ExitItemClick);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("Görünüm"));
@@ -585,6 +588,16 @@ void TFrmExplorer::KayitGunluguClick() {
     if (!OpenFolder(QUrl::fromLocalFile(Journal.folder())))
         throw std::runtime_error(
             FromQString(QStringLiteral("Kayıt günlüğünün klasörü açılamadı:\r") + Journal.folder()));
+}
+
+void TFrmExplorer::KayitGunluguTemizleClick() {
+    const MessageRequest question{ProgramTitle(),
+                                  Cp("Kayıt günlüğündeki bütün sayfalar silinsin mi?\rDestek bu sayfalarla "
+                                     "kaydedilen reçeteleri yeniden oynatabilir."),
+                                  MessageIcon::Question, MessageButtons::YesNo, MessageResult::No};
+    if (ShowMessageBox(question) != MessageResult::Yes) return;
+    Journal.Clear();
+    StatusPanel0->setText(QStringLiteral("Kayıt günlüğü temizlendi."));
 }
 
 void TFrmExplorer::ExitItemClick() { close(); }

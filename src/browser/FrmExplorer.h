@@ -116,6 +116,7 @@ public:
     QAction* Yazdir;
     QAction* Bul1;
     QAction* KayitGunlugu;
+    QAction* KayitGunluguTemizle;
     QAction* ExitItem;
     QAction* Toolbar3;
     QAction* Statusbar2;
@@ -160,6 +161,8 @@ public:
     void Bul1Click();
     /// Opens the capture journal's folder with the desktop's handler.
     void KayitGunluguClick();
+    /// Empties the journal once the user agrees.
+    void KayitGunluguTemizleClick();
     void ExitItemClick();
     void Toolbar3Click();
     void Statusbar2Click();

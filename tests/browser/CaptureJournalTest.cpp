@@ -49,7 +49,7 @@ class CaptureJournalTest : public ::testing::Test {
 protected:
     TempDir dir;
     QString folder = QString::fromStdString((dir.path() / "veri" / "kayit-gunlugu").string());
-    CaptureJournal journal{folder};
+    CaptureJournal journal{folder, CaptureJournal::kDefaultDays};
 
     QStringList Files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 };
@@ -131,6 +131,28 @@ INSTANTIATE_TEST_SUITE_P(
                             }}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Health data is kept no longer than support may need it: a quiet pharmacy
+// never reaches the count.
+TEST_F(CaptureJournalTest, PagesOlderThanTheJournalsDaysGoAndClearRemovesThemAll) {
+    journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen, kAddress);
+    journal.Keep(kPage, QStringLiteral("silindi"), kWhen.addDays(29), kAddress);
+    EXPECT_EQ(Files().size(), 2);
+    journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen.addDays(31), kAddress);
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("000002-20270113-143205-123-silindi.html"),
+                                    QStringLiteral("000003-20270115-143205-123-kaydedildi.html")}));
+
+    const CaptureJournal week(folder, 7);
+    week.Keep(kPage, QStringLiteral("silindi"), kWhen.addDays(37), kAddress);
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("000003-20270115-143205-123-kaydedildi.html"),
+                                    QStringLiteral("000004-20270121-143205-123-silindi.html")}));
+
+    QFile note(QDir(folder).filePath(QStringLiteral("notlar.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    journal.Clear();
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("notlar.txt")});
+}
+
 TEST_F(CaptureJournalTest, PagesOfTheJournalBeforeItCountedAreTheOldest) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString uncounted = QStringLiteral("20991231-235959-999-kaydedildi.html");
@@ -178,7 +200,7 @@ TEST_P(JournalDiskFailureTest, FailureNamesItsCause) {
     SmallDisk disk(8);
     if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
     const std::string folder = (disk.path() / "kayit-gunlugu").string();
-    CaptureJournal journal(QString::fromStdString(folder));
+    CaptureJournal journal(QString::fromStdString(folder), CaptureJournal::kDefaultDays);
     journal.Keep(kPage, QStringLiteral("kaydedildi"), kWhen, kAddress);
     GetParam().fail(disk, folder);
     try {

@@ -216,6 +216,25 @@ TEST_F(CaptureRecordTest, JournalThatCannotBeWrittenIsReportedOnceAndCaptureGoes
     messages.boxes.clear();
 }
 
+TEST_F(CaptureRecordTest, MenuItemEmptiesTheJournalOnceThePharmacistAgrees) {
+    OpenExplorer();
+    SavePrescription(SeedPrescriptions()[0]);
+    ASSERT_EQ(JournalFiles().size(), 1);
+    {
+        MessageRecorder no(MessageResult::No, false);
+        explorer->KayitGunluguTemizle->trigger();
+        ASSERT_EQ(no.boxes.size(), 1u);
+        EXPECT_EQ(no.boxes[0].icon, MessageIcon::Question);
+        EXPECT_EQ(no.boxes[0].defaultButton, MessageResult::No);
+        EXPECT_EQ(Cp1254ToUtf8(no.boxes[0].text).rfind("Kayıt günlüğündeki bütün sayfalar silinsin mi?", 0), 0u);
+    }
+    EXPECT_EQ(JournalFiles().size(), 1);
+    MessageRecorder yes(MessageResult::Yes, false);
+    explorer->KayitGunluguTemizle->trigger();
+    EXPECT_TRUE(JournalFiles().isEmpty());
+    EXPECT_EQ(explorer->StatusPanel0->text(), QStringLiteral("Kayıt günlüğü temizlendi."));
+}
+
 TEST_F(CaptureRecordTest, MenuItemOpensTheJournalsFolder) {
     OpenExplorer();
     QList<QUrl> opened;

@@ -80,6 +80,7 @@ TEST_F(ExplorerWindowTest, MenusHaveTheirCaptionsShortcutsAndOrder) {
           {nullptr, "", false},
           {"Bul", "Ctrl+F", false},
           {"Kayıt Günlüğü", "", false},
+          {"Kayıt Günlüğünü Temizle", "", false},
           {"Kapat", "", false}}},
         {"Görünüm",
          {{"Butonlar", "", true},
