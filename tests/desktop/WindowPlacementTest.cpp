@@ -28,11 +28,24 @@ struct WindowCase {
     const char* name;
     std::function<QWidget*(TFrmMenu&)> open;  ///< opens the window from the main window
     const char* title;
-    /// Where the frame must be in the work area.
-    std::function<void(const QRect& frame, const QRect& workArea)> placed;
+    /// Whether the frame stands where it belongs in the work area.
+    std::function<bool(const QRect& frame, const QRect& workArea)> placed;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+/// Waits until the window's frame stands inside the work area where
+/// `placed` says: the window manager's own first place may stand for a
+/// moment before the program's placement reaches it.
+MappedWindow FramedWhereItBelongs(QWidget& window, const std::function<bool(const QRect&, const QRect&)>& placed) {
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    const MappedWindow mapped =
+        FramedWhere(window, [&](const QRect& frame) { return workArea.contains(frame) && placed(frame, workArea); });
+    EXPECT_TRUE(workArea.contains(mapped.frame) && placed(mapped.frame, workArea))
+        << "frame " << Shown(mapped.frame) << " around " << Shown(window.geometry()) << " in the work area "
+        << Shown(workArea);
+    return mapped;
+}
 
 class WindowTest : public DesktopTest, public ::testing::WithParamInterface<std::tuple<WindowCase, Edition>> {
 protected:
@@ -47,13 +60,9 @@ TEST_P(WindowTest, TitleExactAndFrameInsideTheWorkAreaWhereItBelongs) {
     NameApplication(edition);
     QWidget* window = c.open(*menu);
     ASSERT_NE(window, nullptr);
-    const MappedWindow mapped = FramedInside(*window);
+    const MappedWindow mapped = FramedWhereItBelongs(*window, c.placed);
     const QString demoMark = edition == Edition::Demo ? QStringLiteral(" — Kavlora Deneme") : QString();
     EXPECT_EQ(mapped.title, QString::fromUtf8(c.title) + demoMark);
-    const QRect workArea = Area();
-    EXPECT_TRUE(workArea.contains(mapped.frame)) << "frame " << mapped.frame.x() << ',' << mapped.frame.y() << ' '
-                                                 << mapped.frame.width() << 'x' << mapped.frame.height();
-    c.placed(mapped.frame, workArea);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "Kavlora (1.8)",
                    [](const QRect& frame, const QRect& workArea) {
-                       EXPECT_EQ(frame.right(), workArea.right() - 2);
-                       EXPECT_EQ(frame.bottom(), workArea.bottom());
+                       return frame.right() == workArea.right() - 2 && frame.bottom() == workArea.bottom();
                    }},
         WindowCase{"CaptureNotice",
                    [](TFrmMenu&) {
@@ -76,13 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "SSK Reçetesi",
                    [](const QRect& frame, const QRect& workArea) {
-                       EXPECT_EQ(frame.bottomRight(), workArea.bottomRight());
+                       return frame.bottomRight() == workArea.bottomRight();
                    }},
         WindowCase{"ListWindow",
                    [](TFrmMenu& menu) { return static_cast<QWidget*>(TFrmRecListSSK::Open(menu.IBDB)); },
                    "SSK Reçeteleri Listesi",
                    [](const QRect& frame, const QRect& workArea) {
-                       EXPECT_LE((frame.center() - workArea.center()).manhattanLength(), 2);
+                       return (frame.center() - workArea.center()).manhattanLength() <= 2;
                    }},
         WindowCase{"BrowserWindow",
                    [](TFrmMenu& menu) {
@@ -92,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "SSK Reçetesi",
                    [](const QRect& frame, const QRect& workArea) {
                        // The design's place, 224,134, moved in just enough.
-                       EXPECT_EQ(frame.top(), std::min(134, workArea.bottom() + 1 - frame.height()));
-                       EXPECT_EQ(frame.left(), std::min(224, workArea.right() + 1 - frame.width()));
+                       return frame.top() == std::min(134, workArea.bottom() + 1 - frame.height()) &&
+                              frame.left() == std::min(224, workArea.right() + 1 - frame.width());
                    }}),
                        ::testing::Values(Edition::Program, Edition::Demo)),
     [](const auto& test) {
@@ -104,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct RememberedCase {
     const char* name;
     QRect window;  ///< where the browser window stood when it closed last
-    /// Where its frame must be now, in the work area.
-    std::function<void(const QRect& frame, const QRect& workArea)> placed;
+    /// Whether its frame stands where it belongs now, in the work area.
+    std::function<bool(const QRect& frame, const QRect& workArea)> placed;
 };
 
 void PrintTo(const RememberedCase& c, std::ostream* os) { *os << c.name; }
@@ -126,17 +134,12 @@ TEST_P(RememberedPlaceTest, BrowserWindowComesBackInsideTheWorkArea) {
     menu->SSKRecetesiGirClick();
     TFrmExplorer* browser = TFrmExplorer::Instance();
     ASSERT_NE(browser, nullptr);
-    const MappedWindow mapped = FramedInside(*browser);
-    const QRect workArea = Area();
-    EXPECT_TRUE(workArea.contains(mapped.frame)) << "frame " << mapped.frame.x() << ',' << mapped.frame.y() << ' '
-                                                 << mapped.frame.width() << 'x' << mapped.frame.height();
-    c.placed(mapped.frame, workArea);
+    FramedWhereItBelongs(*browser, c.placed);
 }
 
 /// The window kept its size and lies against the work area's bottom right.
-void AtTheBottomRight(const QRect& frame, const QRect& workArea) {
-    EXPECT_EQ(TFrmExplorer::Instance()->size(), QSize(800, 600));
-    EXPECT_EQ(frame.bottomRight(), workArea.bottomRight());
+bool AtTheBottomRight(const QRect& frame, const QRect& workArea) {
+    return TFrmExplorer::Instance()->size() == QSize(800, 600) && frame.bottomRight() == workArea.bottomRight();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,19 +147,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RememberedCase{"InsideStaysWhereItWas", {300, 150, 500, 400},
                        [](const QRect&, const QRect&) {
-                           EXPECT_EQ(TFrmExplorer::Instance()->geometry(), QRect(300, 150, 500, 400));
+                           return TFrmExplorer::Instance()->geometry() == QRect(300, 150, 500, 400);
                        }},
         RememberedCase{"PartlyOffTheScreen", {600, 450, 800, 600}, AtTheBottomRight},
         // The screen to the right of this one is gone.
         RememberedCase{"OnAScreenThatIsGone", {1500, 900, 800, 600}, AtTheBottomRight},
         RememberedCase{"PartlyLeftOfTheScreen", {-300, 100, 800, 600},
                        [](const QRect& frame, const QRect& workArea) {
-                           EXPECT_EQ(TFrmExplorer::Instance()->size(), QSize(800, 600));
-                           EXPECT_EQ(frame.left(), workArea.left());
+                           return TFrmExplorer::Instance()->size() == QSize(800, 600) &&
+                                  frame.left() == workArea.left();
                        }},
         // Left by a larger screen: shrunk to the work area.
         RememberedCase{"LargerThanTheScreen", {10, 10, 1400, 1000},
-                       [](const QRect& frame, const QRect& workArea) { EXPECT_EQ(frame, workArea); }}),
+                       [](const QRect& frame, const QRect& workArea) { return frame == workArea; }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
