@@ -91,12 +91,6 @@ inline MappedWindow FramedWhere(QWidget& window, const std::function<bool(const 
     return mapped;
 }
 
-/// FramedWhere() the frame lies inside the work area.
-inline MappedWindow FramedInside(QWidget& window) {
-    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
-    return FramedWhere(window, [&](const QRect& frame) { return workArea.contains(frame); });
-}
-
 class DesktopTest : public BrowserFixture {
 protected:
     std::unique_ptr<QWidget> taskBars;
