@@ -21,6 +21,7 @@
 
 #include "Conversions.h"
 #include "Messages.h"
+#include "PlainText.h"
 #include "QtText.h"
 #include "SignInDialog.h"
 
@@ -274,7 +275,8 @@ bool BrowserPage::javaScriptConfirm(const QUrl&, const QString& text) {
 bool BrowserPage::javaScriptPrompt(const QUrl&, const QString& text, const QString& value, QString* result) {
     return WithDialog([&] {
         bool ok = false;
-        *result = QInputDialog::getText(QWebEngineView::forPage(this), ToQString(ProgramTitle()), text, QLineEdit::Normal, value, &ok);
+        *result = QInputDialog::getText(QWebEngineView::forPage(this), ToQString(ProgramTitle()), AsPlainText(text),
+                                        QLineEdit::Normal, value, &ok);
         return ok;
     }, false);
 }

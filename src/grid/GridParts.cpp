@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include "DAOGrid.h"
+#include "PlainText.h"
 
 namespace kavlora {
 
@@ -99,7 +100,7 @@ bool AnswerHintEvent(QEvent* event, QWidget* viewport, const std::function<QStri
         event->ignore();
         return true;
     }
-    QToolTip::showText(viewport->mapToGlobal(cell.topLeft()), hint, viewport, cell);
+    QToolTip::showText(viewport->mapToGlobal(cell.topLeft()), AsPlainText(hint), viewport, cell);
     return true;
 }
 

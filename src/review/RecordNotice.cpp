@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "FrmRecInfo.h"
+#include "PlainText.h"
 #include "Messages.h"
 #include "QtText.h"
 
@@ -63,7 +64,7 @@ void ShowText(QLabel& label, const QString& text) {
     QStringList lines = text.split(u'\n');
     for (QString& line : lines) line = FitLine(line, label.fontMetrics(), label.contentsRect().width());
     label.setText(lines.join(u'\n'));
-    label.setToolTip(text);
+    label.setToolTip(AsPlainText(text));
 }
 
 }  // namespace

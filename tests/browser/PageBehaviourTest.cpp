@@ -3,6 +3,8 @@
 // links within a page, the page's own confirm, an untrusted certificate and
 // an HTTP sign-in, against stand-ins of web applications that behave so.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -14,6 +16,7 @@
 #include "LoopbackServer.h"
 #include "PrescriptionBook.h"
 #include "QtText.h"
+#include "RichTextView.h"
 #include "SignInDialog.h"
 #include "SiteNames.h"
 
@@ -279,6 +282,27 @@ TEST_F(PageBehaviourTest, APagesConfirmIsAskedInTheProgramsOwnBox) {
         EXPECT_EQ(answering.boxes[0].buttons, MessageButtons::OkCancel);
         CloseExplorer();
     }
+}
+
+// A page's prompt once showed its question as the page's own markup: bold
+// text, a heading and an image from a local file.
+TEST_F(PageBehaviourTest, APagesPromptShowsItsQuestionWordForWord) {
+    OpenExplorer();
+    const QString question = QStringLiteral("<h1>Tutar</h1> <b>girin</b> &amp; <img src=\"file:///usr/share/pixmaps/debian-logo.png\">");
+    QString shown;
+    QTimer pharmacist;
+    QObject::connect(&pharmacist, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        pharmacist.stop();
+        for (const QLabel* label : box->findChildren<QLabel*>()) shown += ShownByRichTextView(label->text());
+        box->setTextValue(QStringLiteral("12,50"));
+        box->accept();
+    });
+    pharmacist.start(10);
+    Evaluate(Page(), QStringLiteral("document.title = prompt('%1', '0')").arg(question));
+    EXPECT_EQ(Page()->title(), QStringLiteral("12,50"));
+    EXPECT_EQ(shown, question);
 }
 
 // A page that opens boxes without end once kept the pharmacist out of the window.

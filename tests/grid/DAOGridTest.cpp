@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "BeepCounter.h"
 #include "ColumnEditor.h"
@@ -14,6 +15,7 @@
 #include "GridHooks.h"
 #include "GridRules.h"
 #include "MessageRecorder.h"
+#include "RichTextView.h"
 
 namespace kavlora {
 namespace {
@@ -239,6 +241,22 @@ TEST_F(DAOGridTest, TextOnePixelTooWideGetsTheEllipsisAndAHint) {
     }
     grid.setShowCellHint(false);
     EXPECT_EQ(grid.CellHintAt(grid.visualRect(Cell(0, 0)).center()), QString());
+}
+
+// A name stored from a page once came up in its hint as bold text with an
+// image from a local file.
+TEST_F(DAOGridTest, AHintShowsTheCellsTextWordForWord) {
+    const std::string name = "<b>AL\xdd</b> &amp; <img src=\"file:///usr/share/pixmaps/debian-logo.png\">";
+    grid.AddColumn(ColumnSetup(QStringLiteral("NAME")));
+    ShowRows(Texts({name}));
+    grid.Columns()[0].setWidth(20);
+    QApplication::processEvents();
+    const QRect cell = grid.visualRect(Cell(0, 0));
+    QHelpEvent asked(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid.viewport(), &asked);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(testing::ShownByRichTextView(QToolTip::text()), ToQString(name));
+    QToolTip::hideText();
 }
 
 TEST_F(DAOGridTest, CellParametersAreAskedWithTheFieldsOnTheDrawnRow) {

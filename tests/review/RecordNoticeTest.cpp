@@ -28,6 +28,7 @@
 #include "FrmRecInfo.h"
 #include "QtText.h"
 #include "RecordNotice.h"
+#include "RichTextView.h"
 
 using namespace kavlora;
 using namespace std::chrono_literals;
@@ -174,6 +175,7 @@ TEST_P(NoticeTextTest, EachCarriageReturnStartsALine) {
     TFrmRecInfo* window = RecordNoticeWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->RxLabel1->text(), Utf8(c.shown));
+    EXPECT_EQ(kavlora::testing::ShownByRichTextView(window->RxLabel1->toolTip()), Utf8(c.shown)) << "the tooltip";
     // Not sized to the text: what does not fit into 220 x 67 is cut off.
     EXPECT_EQ(window->RxLabel1->geometry(), QRect(5, 6, 220, 67));
     EXPECT_EQ(window->size(), QSize(229, 122));
@@ -189,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CarriageReturnLineFeedIsOneBreak", "Reçete Silindi\r\nHasta: ŞÜKRÜ",
                  "Reçete Silindi\nHasta: ŞÜKRÜ"},
         TextCase{"EmptyLinesStay", "A\r\rB\r", "A\n\nB\n"},
-        TextCase{"MarkupIsShownAsText", "<b>Hasta</b> & <i>x</i>", "<b>Hasta</b> & <i>x</i>"},
+        TextCase{"MarkupIsShownAsText", "<b>Hasta</b> &amp; <i>x</i>", "<b>Hasta</b> &amp; <i>x</i>"},
+        TextCase{"AnImageIsShownAsText", "<img src=\"/x.png\">  Ali",
+                 "<img src=\"/x.png\">  Ali"},
         TextCase{"TooManyLines", "1\r2\r3\r4\r5\r6\r7\r8", "1\n2\n3\n4\n5\n6\n7\n8"}));
 
 // A long patient name ran past the label and was cut off inside a letter.
@@ -206,7 +210,7 @@ TEST_F(NoticeTest, ALongLineEndsAtAWordWithinTheLabel) {
     const QString kept = shown.chopped(1);
     EXPECT_TRUE(name.startsWith(kept) && name.at(kept.size()) == u' ') << shown.toStdString();
     EXPECT_LE(window->RxLabel1->fontMetrics().horizontalAdvance(shown), window->RxLabel1->contentsRect().width());
-    EXPECT_TRUE(window->RxLabel1->toolTip().endsWith(name));
+    EXPECT_TRUE(kavlora::testing::ShownByRichTextView(window->RxLabel1->toolTip()).endsWith(name));
 }
 
 // --- Placement when shown -------------------------------------------------------
