@@ -56,9 +56,11 @@ std::unordered_map<std::string, std::size_t> FirstOccurrences(const std::string&
 bool OpenLineForRow(MemTable& lines, const std::string& first, std::vector<std::string>* names) {
     if (StartsWith(first, kDrugNameCell)) {
         const std::string name = CellText(first, kDrugNameCell, kCellEnd, 0);
+        const std::string readable = TrimBlanks(ReadableText(name));
         lines.append();
         lines.setText("STOKADI", name);
-        if (names) names->push_back(name);
+        lines.setText("ILACADI", readable);
+        if (names) names->push_back(readable);
         return true;
     }
     if (lines.recordCount() == 0) return false;
@@ -71,7 +73,8 @@ bool OpenLineForRow(MemTable& lines, const std::string& first, std::vector<std::
 MemTable MakeDrugLineTable() {
     using K = MemTable::FieldKind;
     return MemTable({{"BARKOD", K::Text, 13},
-                     {"STOKADI", K::Text, 50},
+                     {"STOKADI", K::Text, kDrugNameWidth},
+                     {"ILACADI", K::Text, 0},
                      {"MIKTAR", K::Number},
                      {"FIYAT", K::Number},
                      {"KADET", K::Number},

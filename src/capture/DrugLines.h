@@ -8,8 +8,13 @@
 
 namespace kavlora {
 
+/// The width of the drug name's column, STOKADI.
+inline constexpr int kDrugNameWidth = 50;
+
 /// The drug-line table: BARKOD (13), STOKADI (50), MIKTAR, FIYAT, KADET,
-/// DOZU, TUTAR, HKPORAN.
+/// DOZU, TUTAR, HKPORAN; and ILACADI, the name as a person reads it, uncut,
+/// which is what is stored. STOKADI keeps the name as the page text writes
+/// it, as the drug page is searched for it.
 MemTable MakeDrugLineTable();
 
 /// Adds the drug rows of the saved page in `source` to `lines`: the block
@@ -18,7 +23,7 @@ MemTable MakeDrugLineTable();
 /// lines make one drug row until a row's ninth line closes the table. A row
 /// whose first line names no drug corrects the line read last, and is passed
 /// over when `lines` has none. `names`, when given, gets each new line's
-/// name as the page writes it (not cut to the field).
+/// name as a person reads it (not cut to the field).
 void ReadDrugRows(MemTable& lines, const LineBuffer& source, LineBuffer& work,
                   const std::string& startMarker, const std::string& endMarker,
                   std::vector<std::string>* names = nullptr);

@@ -58,23 +58,29 @@ std::string PrescriptionNamed(const std::string& patientName, const std::string&
 }  // namespace
 
 SavedHeader ReadSavedHeader(const LineBuffer& page) {
-    auto data = [&](const char* heading, const char* end, int longest) {
-        return HeadingValue(page, std::string(kPrintHeading) + heading, kPrintData, end, 1, longest);
-    };
-    auto totalAt = [&](int offset) { return HeadingValue(page, kTotals, "<TD>", kCellEnd, offset, 0); };
     SavedHeader header;
-    header.prescriptionDate = data("Recete Tarihi </TD>", kCellEnd, 10);
-    header.transaction = HeadingValue(page, std::string(kPrintHeading) + "Islem Tarihi - No </TD>",
-                                      kPrintHeading, kRowEnd, 1, 0);
-    header.registryNo = data("Sicil/Tahsis No </TD>", kCellEnd, 20);
-    header.bookletNo = data("Karne No </TD>", kRowEnd, 20);
-    header.kinship = data("Yakinlik </TD>", kRowEnd, 20);
-    header.institution = data("Kurum</TD>", kCellEnd, 20);
-    header.diagnosis = data("Recete Teshisi</TD>", kCellEnd, 20);
-    header.specialStatus = data("Ozel Durumu</TD>", kRowEnd, 20);
-    header.doctor = data("Doktor</TD>", kCellEnd, 50);
-    header.diplomaNo = data("Diploma No</TD>", kRowEnd, 20);
-    header.patientName = data("Hasta Adi </TD>", kCellEnd, 50);
+    auto value = [&](const std::string& heading, const std::string& prefix, const char* end, int offset,
+                     const char* field, int width) {
+        const std::string whole = TrimBlanks(ReadableText(HeadingValue(page, heading, prefix, end, offset, 0)));
+        std::string kept = CutToColumn(whole, width);
+        if (kept != whole) header.cut.push_back({Cp(field), width, whole});
+        return kept;
+    };
+    auto data = [&](const char* heading, const char* end, const char* field, int width) {
+        return value(std::string(kPrintHeading) + heading, kPrintData, end, 1, field, width);
+    };
+    auto totalAt = [&](int offset) { return value(kTotals, "<TD>", kCellEnd, offset, "", 0); };
+    header.prescriptionDate = data("Recete Tarihi </TD>", kCellEnd, "Reçete tarihi", 10);
+    header.transaction = value(std::string(kPrintHeading) + "Islem Tarihi - No </TD>", kPrintHeading, kRowEnd, 1, "", 0);
+    header.registryNo = data("Sicil/Tahsis No </TD>", kCellEnd, "Sicil/Tahsis no", 20);
+    header.bookletNo = data("Karne No </TD>", kRowEnd, "Karne no", 20);
+    header.kinship = data("Yakinlik </TD>", kRowEnd, "Yakınlık", 20);
+    header.institution = data("Kurum</TD>", kCellEnd, "Kurum", 20);
+    header.diagnosis = data("Recete Teshisi</TD>", kCellEnd, "Reçete teşhisi", 20);
+    header.specialStatus = data("Ozel Durumu</TD>", kRowEnd, "Özel durumu", 20);
+    header.doctor = data("Doktor</TD>", kCellEnd, "Doktor", 50);
+    header.diplomaNo = data("Diploma No</TD>", kRowEnd, "Diploma no", 20);
+    header.patientName = data("Hasta Adi </TD>", kCellEnd, "Hasta adı", 50);
     header.total = totalAt(1);
     header.discount = totalAt(2);
     header.hkp = totalAt(3);
@@ -279,7 +285,7 @@ void PageCapture::InsertSavedPrescription(const SavedHeader& header) {
         QINS.paramByName("RECID").setInteger(kayno);
         QINS.paramByName("SIRA").setInteger(sira);
         QINS.paramByName("BARKOD").setText(RXHAR.text("BARKOD"));
-        QINS.paramByName("STOKADI").setText(RXHAR.text("STOKADI"));
+        QINS.paramByName("STOKADI").setText(CutToColumn(RXHAR.text("ILACADI"), kDrugNameWidth));
         for (const char* field : {"MIKTAR", "FIYAT", "TUTAR", "KADET", "DOZU", "HKPORAN"})
             QINS.paramByName(field).setDouble(RXHAR.number(field));
         ExecChecked(QINS, Cp("Reçete İlaç Detayı Kaydedilemedi"), true, true);

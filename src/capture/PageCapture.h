@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Conversions.h"
 #include "Database.h"
@@ -110,10 +111,13 @@ bool CarriesCaptureMarker(const std::string& pageText);
 
 /// The header of a saved prescription as the page shows it, each value read
 /// below its heading cell and cut to what the store keeps.
+/// A saved page's header values as a person reads them on the page, each cut
+/// to the width of the column it is stored in.
 struct SavedHeader {
     std::string prescriptionDate, transaction, registryNo, bookletNo, kinship, institution,
         diagnosis, specialStatus, doctor, diplomaNo, patientName;
     std::string total, discount, hkp, net;  ///< the four grand totals
+    std::vector<CutValue> cut;  ///< the values that did not fit, in page order
 
     /// The first ten characters of the transaction cell.
     std::string transactionDate() const;

@@ -20,6 +20,13 @@
 //    of SCRIPT, STYLE, PRE and TEXTAREA is raw. Comments are "<!--...-->".
 // 5. The result is converted to code page 1254, "?" for what it lacks.
 //
+// Control characters of the page (all but NUL, tab, LF, FF and CR; DEL; the
+// C1 controls) are dropped: they are nothing a person reads, and the parser
+// would make each a U+FFFD, which becomes "?". They are parsed as a private
+// use character that stands where they stood, so that the page parses as
+// with them, and that character is dropped from the page text. (NUL the
+// parser handles as browsers do.)
+//
 // Cases the rules leave open, settled so that the line shapes hold:
 // - Every line break, in text, raw text, attribute values and comments alike,
 //   is written CR LF; the text holds no other line break.
@@ -360,17 +367,56 @@ bool PageTextWriter::AppendEntity(std::string_view text, std::size_t& i, Escape 
     return true;
 }
 
+/// What a control character is parsed as: U+E000, in UTF-8.
+constexpr std::string_view kControlMark = "\xEE\x80\x80";
+
+/// `utf8` with each control character but NUL, tab, LF, FF and CR as kControlMark.
+std::string MarkControlCharacters(const std::string& utf8) {
+    std::string marked;
+    marked.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const bool c0 = (byte > 0 && byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\f' && byte != '\r') ||
+                        byte == 0x7F;
+        // U+0080..U+009F are C2 80..C2 9F.
+        const bool c1 = byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+        if (c1) ++i;
+        if (c0 || c1) {
+            marked += kControlMark;
+        } else {
+            marked += utf8[i];
+        }
+    }
+    return marked;
+}
+
+/// `text` without kControlMark.
+std::string WithoutControlMarks(std::string text) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (std::string_view(text).substr(i).starts_with(kControlMark)) {
+            i += kControlMark.size();
+        } else {
+            text[kept++] = text[i++];
+        }
+    }
+    text.resize(kept);
+    return text;
+}
+
 }  // namespace
 
 std::optional<std::string> SerializePageText(const std::string& utf8Html) {
-    const HtmlTree tree(utf8Html);
+    const std::string html = MarkControlCharacters(utf8Html);
+    const HtmlTree tree(html);
     const GumboNode* body = tree.Body();
     if (body == nullptr) return std::nullopt;
     PageTextWriter writer(*body);
     WalkDescendants(
         *body, [&](const GumboNode& node) { writer.Enter(node); },
         [&](const GumboNode& node) { writer.Leave(node); });
-    return Utf8ToCp1254(writer.Text());
+    return Utf8ToCp1254(WithoutControlMarks(writer.Text()));
 }
 
 }  // namespace kavlora

@@ -10,7 +10,8 @@ namespace kavlora {
 /// serialised with upper-case tags, bare simple attribute values, a line break
 /// before every block or table start tag (so each table cell starts a line and
 /// a row's last cell ends with "</TD></TR>"), CR LF line breaks, converted to
-/// code page 1254 with "?" for characters it lacks. The rules are listed in
+/// code page 1254 with "?" for characters it lacks, control characters
+/// other than whitespace dropped. The rules are listed in
 /// PageText.cpp. Never fails: any input with a BODY gives some text (an empty
 /// BODY the empty text); a page without BODY (a frameset) has no page text and
 /// gives nothing, so that the capture keeps the page text it had. Linear in

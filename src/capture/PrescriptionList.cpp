@@ -25,6 +25,9 @@ long WholeNumber(const std::string& text) {
     return result.ec == std::errc() && result.ptr == end ? value : 0;
 }
 
+/// The text of the list cell on `line`, as a person reads it.
+std::string ReadableCell(const std::string& line) { return TrimBlanks(ReadableText(CellText(line, kCell, kCellEnd, 0))); }
+
 }  // namespace
 
 MemTable MakePrescriptionListTable() {
@@ -47,13 +50,13 @@ void FillPrescriptionList(MemTable& table, const LineBuffer& page, LineBuffer& w
         if (StartsWith(line, kButtonCell)) {
             table.append();
             i += line.find(kCellEnd) != std::string::npos ? 1 : 2;
-            table.setText("RECETENO", CellText(work.line(i), kCell, kCellEnd, 0));
+            table.setText("RECETENO", ReadableCell(work.line(i)));
         } else {
             table.edit();  // a row without a button corrects the row it stands on
         }
         table.setNumber("RECTAR", TextToDate(CellText(work.line(i + 1), kCell, kCellEnd, 0)));
-        table.setText("HASTAADI", CellText(work.line(i + 2), kCell, kCellEnd, 0));
-        table.setText("KARNENO", CellText(work.line(i + 3), kCell, kCellEnd, 0));
+        table.setText("HASTAADI", ReadableCell(work.line(i + 2)));
+        table.setText("KARNENO", ReadableCell(work.line(i + 3)));
         table.post();
     }
 }

@@ -1,10 +1,12 @@
 #include "SelfCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 #include "Conversions.h"
+#include "DrugLines.h"
 #include "PageCapture.h"
 #include "TextRoutines.h"
 
@@ -17,7 +19,7 @@ std::int64_t Cents(double amount) { return std::llround(amount * 100); }
 
 bool CaptureFindings::empty() const {
     return droppedDrugs.empty() && nothingStored == NothingStored::No && pageTotal.empty() &&
-           linesTotal.empty() && missingHeader.empty();
+           linesTotal.empty() && missingHeader.empty() && cutValues.empty();
 }
 
 std::vector<std::string> CaptureFindings::Lines() const {
@@ -33,6 +35,10 @@ std::vector<std::string> CaptureFindings::Lines() const {
                         Cp(") ilaç tutarlarının toplamını (") + linesTotal + Cp(") tutmuyor."));
     }
     for (const std::string& value : missingHeader) lines.push_back(value + Cp(" okunamadı."));
+    for (const CutValue& value : cutValues) {
+        lines.push_back(value.field + Cp(" kısaltılarak kaydedildi (") + std::to_string(value.width) +
+                        Cp(" karakterden uzun): ") + value.whole);
+    }
     return lines;
 }
 
@@ -62,6 +68,14 @@ CaptureFindings CheckSavedPage(const SavedHeader& header, const DrugRowsRead& re
     if (TextToDate(header.transactionDate()) == 0) findings.missingHeader.push_back(Cp("İşlem tarihi"));
     if (TrimBlanks(header.transactionNo()).empty()) findings.missingHeader.push_back(Cp("İşlem no"));
     if (TrimBlanks(header.patientName).empty()) findings.missingHeader.push_back(Cp("Hasta adı"));
+
+    findings.cutValues = header.cut;
+    for (std::size_t position = 0; position < read.names.size(); ++position) {
+        const std::string& name = read.names[position];
+        const bool stored = std::ranges::find(dropped, position) == dropped.end();
+        if (stored && CutToColumn(name, kDrugNameWidth) != name)
+            findings.cutValues.push_back({Cp("İlaç adı"), kDrugNameWidth, name});
+    }
     return findings;
 }
 

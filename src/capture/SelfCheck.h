@@ -9,6 +9,13 @@ namespace kavlora {
 
 struct SavedHeader;
 
+/// A value longer than the column it is stored in, stored cut (code page 1254).
+struct CutValue {
+    std::string field;  ///< its name for the pharmacist
+    int width = 0;      ///< the characters the column keeps
+    std::string whole;  ///< the value as the page shows it
+};
+
 /// What the self-check of one saved page found: what the page showed and the
 /// store did not get, totals that do not add up, header values missing. Texts
 /// in code page 1254. Empty when all is well.
@@ -21,6 +28,7 @@ struct CaptureFindings {
     std::string pageTotal;   ///< the page's prescription total, when it disagrees
     std::string linesTotal;  ///< the sum of the lines read, when it disagrees
     std::vector<std::string> missingHeader;  ///< names of header values missing or unreadable
+    std::vector<CutValue> cutValues;          ///< header values, then drug names, stored cut
 
     bool empty() const;
     /// One Turkish sentence a finding, in the order above.
@@ -33,7 +41,8 @@ struct DrugRowsRead {
     double amountSum = 0;            ///< the sum of the lines' amounts
 };
 
-/// Checks a saved page: `read` is its drug table as read, `dropped` the
+/// Checks a saved page: `read` is its drug table as read (names as a person
+/// reads them), `dropped` the
 /// positions (from 0) of the lines removed for want of a barcode,
 /// drugPageSeen whether a drug information page came since the last saved
 /// page. A page whose table had no line at all did not store nothing by the

@@ -1,17 +1,70 @@
 #include "TextRoutines.h"
 
+#include <string_view>
+
 namespace kavlora {
 namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-std::string CutTo(const std::string& text, int maxLength) {
-    if (maxLength > 0 && text.size() > static_cast<std::size_t>(maxLength))
-        return text.substr(0, static_cast<std::size_t>(maxLength));
-    return text;
+/// The entities the page text writes, and the characters they stand for.
+struct PageEntity {
+    std::string_view name;
+    char character;
+};
+constexpr PageEntity kPageEntities[] = {
+    {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&nbsp;", ' '},
+};
+
+/// Where the tag or comment starting at `at` ends (past its last character),
+/// or npos when the text ends first.
+std::size_t TagEnd(std::string_view text, std::size_t at) {
+    const bool comment = text.substr(at).starts_with("<!--");
+    const std::size_t close = comment ? text.find("-->", at + 4) : text.find('>', at + 1);
+    if (close == std::string_view::npos) return close;
+    return close + (comment ? 3 : 1);
 }
 
 }  // namespace
+
+std::string CutToColumn(const std::string& text, int width) {
+    if (width > 0 && text.size() > static_cast<std::size_t>(width))
+        return TrimBlanks(text.substr(0, static_cast<std::size_t>(width)));
+    return TrimBlanks(text);
+}
+
+std::string ReadableText(const std::string& pageValue) {
+    const std::string_view text = pageValue;
+    std::string readable;
+    readable.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '<') {
+            i = TagEnd(text, i);
+            if (i == std::string_view::npos) break;
+            continue;
+        }
+        if (c == '&') {
+            // The page text writes every "&" of the page's text as an entity.
+            const std::string_view rest = text.substr(i);
+            const PageEntity* entity = nullptr;
+            for (const PageEntity& e : kPageEntities) {
+                if (rest.starts_with(e.name)) entity = &e;
+            }
+            if (entity) {
+                readable += entity->character;
+                i += entity->name.size();
+                continue;
+            }
+            bool cutOff = false;
+            for (const PageEntity& e : kPageEntities) cutOff = cutOff || e.name.starts_with(rest);
+            if (cutOff) break;
+        }
+        readable += c == '\t' || c == '\f' ? ' ' : c;
+        ++i;
+    }
+    return readable;
+}
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
@@ -43,7 +96,7 @@ std::string CellText(const std::string& line, const std::string& startMarker,
         const std::size_t end = value.find(endMarker);
         if (end != std::string::npos) value.resize(end);
     }
-    return TrimBlanks(CutTo(value, maxLength));
+    return CutToColumn(value, maxLength);
 }
 
 std::string HeadingValue(const LineBuffer& memo, const std::string& heading,
@@ -72,7 +125,7 @@ std::string HeadingValue(const LineBuffer& memo, const std::string& heading,
         if (complete) break;
         ++i;
     } while (i < count);
-    return TrimBlanks(CutTo(result, maxLength));
+    return CutToColumn(result, maxLength);
 }
 
 void CopyLineBlock(const LineBuffer& source, LineBuffer& target, const std::string& startMarker,

@@ -9,6 +9,16 @@ namespace kavlora {
 /// Text without leading and trailing bytes of code 32 or less.
 std::string TrimBlanks(const std::string& text);
 
+/// `text` as a column `width` characters wide takes it: cut to `width` (when
+/// > 0), then trimmed.
+std::string CutToColumn(const std::string& text, int width);
+
+/// A value cut out of the page text as a person reads it on the page: tags
+/// and comments dropped, the page text's entities ("&amp;" "&lt;" "&gt;"
+/// "&quot;" and "&nbsp;", a blank) decoded, tab and form feed read as a blank.
+/// An entity or tag cut off by the end of the value is dropped.
+std::string ReadableText(const std::string& pageValue);
+
 /// True when marker occurs in pageText (exact bytes); an empty marker gives false.
 bool PageContains(const std::string& marker, const std::string& pageText);
 

@@ -8,6 +8,7 @@
 #include "PageFixtures.h"
 #include "PageText.h"
 #include "StoreFixture.h"
+#include "TextCodec.h"
 
 using namespace kavlora;
 using namespace kavlora::testing;
@@ -169,7 +170,7 @@ TEST_F(PageCaptureTest, DispatchOrderOfMarkersAndTheKindOfPageReported) {
 // another: the window tells the capture each page's origin.
 TEST_F(PageCaptureTest, DrugPageAndListServeOnlyPagesOfTheirOwnOrigin) {
     const ListRow a{"A-1", "17.03.2008", "Ali yılmaz", "k-1"};
-    const ListRow b{"B-2", "18.03.2008", "Veli Işık", "k-2"};
+    const ListRow b{"B-2", "18.03.2008", "<B>Veli</B> Işık &amp; Oğlu", "k-2"};  // read as a person reads it
     const std::string application = "https://recete.example.org:443";
     capture->SetPageOrigin(application);
     Page(ThreeDrugInfo());
@@ -191,7 +192,7 @@ TEST_F(PageCaptureTest, DrugPageAndListServeOnlyPagesOfTheirOwnOrigin) {
 
 TEST_F(PageCaptureTest, DeletionsFoundByComparingLists) {
     const ListRow a{"A-1", "17.03.2008", "Ali yılmaz", "k-1"};
-    const ListRow b{"B-2", "18.03.2008", "Veli Işık", "k-2"};
+    const ListRow b{"B-2", "18.03.2008", "<B>Veli</B> Işık &amp; Oğlu", "k-2"};  // read as a person reads it
     const ListRow c{"C-3", "19.03.2008", "Ayşe", "k-3"};
     Page(ListPageText({a, b, c}));
     Page(ListPageText({a, c}, true));  // B deleted
@@ -205,7 +206,7 @@ TEST_F(PageCaptureTest, DeletionsFoundByComparingLists) {
 
     auto rows = Select("SELECT * FROM RECETE ORDER BY KAYNO");
     Query& r = *rows.query;
-    const char* expected[][2] = {{"B-2", "VELİ IŞIK"}, {"A-1", "ALİ YILMAZ"}, {"C-3", "AYŞE"},
+    const char* expected[][2] = {{"B-2", "VELİ IŞIK & OĞLU"}, {"A-1", "ALİ YILMAZ"}, {"C-3", "AYŞE"},
                                  {"B-2", "ALİ IŞIK"}};
     for (const auto& row : expected) {
         ASSERT_FALSE(r.eof()) << row[0];
@@ -220,7 +221,7 @@ TEST_F(PageCaptureTest, DeletionsFoundByComparingLists) {
     }
     EXPECT_TRUE(r.eof());
     ASSERT_EQ(notices.size(), 4u);
-    EXPECT_EQ(notices[0], Cp("Reçete Silindi\r\rHasta Adı : Veli Işık\rReç.Tarihi: 18.03.2008\r"
+    EXPECT_EQ(notices[0], Cp("Reçete Silindi\r\rHasta Adı : Veli Işık & Oğlu\rReç.Tarihi: 18.03.2008\r"
                              "İşlem No  : B-2"));
     EXPECT_EQ(Count("RECHAR"), 0);
     EXPECT_EQ(Numbers(capture->RXLIST), std::vector<std::string>{"B-2"});  // the list as it now stands
@@ -404,5 +405,78 @@ TEST_F(PageCaptureTest, PageWithoutBodyKeepsThePreviousPageText) {
     EXPECT_EQ(capture->MemoMain.text(), list);
     EXPECT_EQ(Numbers(capture->RXLIST), std::vector<std::string>{"A"});  // the list read again
 }
+
+// A page's names once reached the database as the page text writes them
+// ("&AMP;", "<B>", control characters) and were cut to their column without
+// a word. The page goes through the reader as the browser's HTML would.
+struct NameCase {
+    const char* name;
+    std::string patient;        ///< the patient cell's HTML (UTF-8)
+    std::string drug;           ///< the first drug's name cell's HTML, also on the drug page
+    std::string storedPatient;  ///< HASTAADSOYAD (UTF-8)
+    std::string storedDrug;     ///< the first line's STOKADI (UTF-8)
+    std::vector<std::string> findings;  ///< the notice's findings (UTF-8)
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredNameTest : public PageCaptureTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(StoredNameTest, IsTheTextAPersonReadsOnThePage) {
+    const NameCase& c = GetParam();
+    // The fixtures convert to code page 1254, which has no control characters
+    // of its own: the cells' HTML takes the place of stand-ins afterwards.
+    SavedPage saved = ThreeDrugPage();
+    saved.patient = "@PATIENT@";
+    saved.drugs[0].name = "@DRUG@";
+    saved.totals[0] = "29,50";  // the lines' sum: no finding of its own
+    auto read = [&](const std::string& pageText) {
+        std::string html = Cp1254ToUtf8(pageText);
+        for (const auto& [standIn, cell] : {std::pair{std::string("@PATIENT@"), c.patient}, std::pair{std::string("@DRUG@"), c.drug}}) {
+            if (const std::size_t at = html.find(standIn); at != std::string::npos) html.replace(at, standIn.size(), cell);
+        }
+        return SerializePageText("<html><body>" + html + "</body></html>");
+    };
+    std::string findings;
+    capture = std::make_unique<PageCapture>(db, *generator,
+                                            [&](PrescriptionKind, const std::string& text, const std::string& found) {
+                                                notices.push_back(text);
+                                                findings = found;
+                                            });
+    capture->ProcessCompletedPage(read(DrugPageText({{"8699514010018", "@DRUG@"},
+                                                     {"8699546090019", "AUGMENTIN BID"},
+                                                     {"8680000000012", "ENJEKTOR 5 CC"}})));
+    capture->ProcessCompletedPage(read(SavedPageText(saved)));
+
+    auto header = Select("SELECT HASTAADSOYAD FROM RECETE");
+    ASSERT_FALSE(header.query->eof());
+    EXPECT_EQ(Cp1254ToUtf8(header.query->asText("HASTAADSOYAD")), c.storedPatient);
+    auto line = Select("SELECT BARKOD, STOKADI FROM RECHAR WHERE SIRA = 1");
+    ASSERT_FALSE(line.query->eof()) << "the first line lost its barcode";
+    EXPECT_EQ(line.query->asText("BARKOD"), "8699514010018");
+    EXPECT_EQ(Cp1254ToUtf8(line.query->asText("STOKADI")), c.storedDrug);
+    std::string expected;
+    for (const std::string& finding : c.findings) expected += (expected.empty() ? "" : "\r") + Utf8ToCp1254(finding);
+    EXPECT_EQ(Cp1254ToUtf8(findings), Cp1254ToUtf8(expected));
+}
+
+const std::string kFortyEight = "ABDURRAHMAN MEHMET HÜSEYİN EMRE VELİ KEMAL ORHAN";  // 48 characters
+const std::string kSixtyTwo = "KARBOKSİMETİLSELÜLOZ SODYUM GÖZ DAMLASI STERİL 0,5 MG/ML 10 ML";
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StoredNameTest,
+    ::testing::Values(
+        NameCase{"Entity", "Ali &amp; Veli", "A &amp; B TABLET", "ALİ & VELİ", "A & B TABLET", {}},
+        NameCase{"Markup", "<b>Ali</b> <span class=x>Veli</span><!-- not> -->", "<i>PAROL</i> 500 MG", "ALİ VELİ",
+                 "PAROL 500 MG", {}},
+        NameCase{"ControlCharacters", "Ali\x07 Ve\x1bli\xc2\x85", "PAROL\f500 MG", "ALİ VELİ", "PAROL 500 MG", {}},
+        NameCase{"NoBreakSpace", "Ali&nbsp;Veli", "PAROL\xc2\xa0" "500", "ALİ VELİ", "PAROL 500", {}},
+        // Cut to the column as a person reads it: the entity counts one character.
+        NameCase{"FitsOnceRead", kFortyEight + " &amp;", "PAROL", kFortyEight + " &", "PAROL", {}},
+        NameCase{"TooLong", kFortyEight + " ÖZTÜRK", kSixtyTwo, kFortyEight + " Ö",
+                 "KARBOKSİMETİLSELÜLOZ SODYUM GÖZ DAMLASI STERİL 0,5",
+                 {"Hasta adı kısaltılarak kaydedildi (50 karakterden uzun): " + kFortyEight + " ÖZTÜRK",
+                  "İlaç adı kısaltılarak kaydedildi (50 karakterden uzun): " + kSixtyTwo}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

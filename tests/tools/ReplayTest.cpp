@@ -148,9 +148,9 @@ TEST_F(ReplayTest, PageTextIsWrittenBackInUtf8WithItsLineBreaks) {
     EXPECT_EQ(run.out.find('\n'), run.out.find("\r\n") + 1);
 }
 
-// A page's control characters would drive the support person's terminal
-// (a form feed clears the screen; the reader makes most others "?"); what the
-// tool prints shows them as \xNN.
+// A page's control characters would drive the support person's terminal (a
+// form feed clears the screen): the page text shows the ones it keeps as
+// \xNN, and what is stored reads a form feed as a blank.
 TEST_F(ReplayTest, ControlCharactersOfAPageArePrintedEscaped) {
     std::string saved = ReadAll(pages.path() / "saved-1.html");
     const std::string name = Utf8ToCp1254("Şükrü Öztürk");
@@ -158,13 +158,16 @@ TEST_F(ReplayTest, ControlCharactersOfAPageArePrintedEscaped) {
     saved.replace(saved.find(name), name.size(), Utf8ToCp1254("Şükrü\f Öztürk"));
     std::ofstream(pages.path() / "saved-escape.html", std::ios::binary) << saved;
 
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--page-text", "saved-escape.html"},
-                                                 std::vector<std::string>{store.name(), "drug-info-1.html",
-                                                                          "saved-escape.html"}}) {
-        SCOPED_TRACE(args.back());
-        const ReplayRun run = Replay(pages.path(), args);
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown;
+    };
+    for (const Case& c : {Case{{"--page-text", "saved-escape.html"}, "Şükrü\\x0C Öztürk"},
+                          Case{{store.name(), "drug-info-1.html", "saved-escape.html"}, "Şükrü  Öztürk"}}) {
+        SCOPED_TRACE(c.args.front());
+        const ReplayRun run = Replay(pages.path(), c.args);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(run.out.find("Şükrü\\x0C Öztürk"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find('\f'), std::string::npos);
     }
 }
