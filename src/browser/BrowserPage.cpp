@@ -24,6 +24,7 @@
 #include "PlainText.h"
 #include "QtText.h"
 #include "SignInDialog.h"
+#include "StartAddress.h"
 
 namespace kavlora {
 namespace {
@@ -151,7 +152,9 @@ QWebEngineProfile* ProgramProfile() {
         QDir(made->cachePath()).removeRecursively();
         // Cookies a site marks as lasting are kept; session cookies end with the program.
         made->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-        made->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+        // A page opens a window from the user's click; the web application's
+        // own pages may open theirs unasked (each page says, as it is opened).
+        made->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         // Turkish pages from the sites; the engine's own pages follow the
         // program's locale (Turkish since start-up).
         made->setHttpAcceptLanguage(QStringLiteral("tr-TR,tr"));
@@ -244,6 +247,10 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
         return false;
     }
     if (isMainFrame) {
+        // The engine asks before each window a page's script opens: a page of
+        // another site gets one only from a click, and its window.open
+        // otherwise gives null.
+        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, IsSskAddress(url, SskHost()));
         formHistory_.NavigationRequested(type);
         emit LeavingDocument();
         navigationUnderWay_ = true;

@@ -1,9 +1,11 @@
 // Windows that pages open: each one a pop-up of its own, owned by the window
 // whose page asked, gone when its page closes it or with its owner.
 #include <QScreen>
+#include <QTest>
 
 #include "BrowserFixture.h"
 #include "FrmPopup.h"
+#include "LoopbackServer.h"
 #include "DemoData.h"
 #include "Pages.h"
 #include "SiteNames.h"
@@ -145,6 +147,34 @@ TEST_F(PopupTest, PopupWhoseFirstPageIsBlankDisappearsWhenItCompletes) {
     ASSERT_TRUE(Evaluate(Page(), QStringLiteral("window.open('about:blank') !== null")).toBool());
     // Made, shown, and gone again.
     ASSERT_TRUE(WaitUntil([&] { return AllPopups().isEmpty() && WebViews() == 1; }));
+}
+
+// A site reached by a link from the application opened windows without a
+// click, and each of its window.open calls was told it had succeeded.
+TEST_F(PopupTest, APageOfAnotherSiteOpensAWindowOnlyFromAClick) {
+    LoopbackServer other;
+    other.server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<html><body style=\"margin:0\"><button onclick=\"window.open('/ac')\""
+                             " style=\"width:300px;height:200px\">A\xc3\xa7</button></body></html>",
+                             "text/html; charset=utf-8");
+    });
+    other.server.Get("/ac", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<html><body>Yeni pencere</body></html>", "text/html; charset=utf-8");
+    });
+    other.start("127.0.0.2");
+    OpenExplorer();
+    ASSERT_TRUE(Completes([&] { explorer->WebBrowser1->load(QUrl(other.Address("/"))); }));
+
+    const QString unasked = QStringLiteral(
+        "(function () { let opened = 0; for (let i = 0; i < 5; i++) if (window.open('/ac')) opened++;"
+        " return opened; })()");
+    EXPECT_EQ(Evaluate(Page(), unasked).toInt(), 0);
+
+    QTest::mouseClick(explorer->WebBrowser1->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(WaitUntil([&] { return !AllPopups().isEmpty(); })) << "the click opened no window";
+    TFrmPopup* opened = AllPopups().first();
+    EXPECT_TRUE(Shows(opened, "/ac"));
+    EXPECT_EQ(AllPopups().size(), 1) << "a window opened without a click";
 }
 
 TEST_F(PopupTest, PageOpeningWindowsInALoopLeavesTheProgramWorkingAndEveryWindowIsFreed) {
