@@ -63,20 +63,23 @@ SavedHeader ReadSavedHeader(const LineBuffer& page) {
                      const char* field, int width) {
         const std::string whole = TrimBlanks(ReadableText(HeadingValue(page, heading, prefix, end, offset, 0)));
         std::string kept = CutToColumn(whole, width);
-        if (kept != whole) header.cut.push_back({Cp(field), width, whole});
+        if (kept != whole && *field) header.cut.push_back({Cp(field), width, whole});
         return kept;
     };
     auto data = [&](const char* heading, const char* end, const char* field, int width) {
         return value(std::string(kPrintHeading) + heading, kPrintData, end, 1, field, width);
     };
     auto totalAt = [&](int offset) { return value(kTotals, "<TD>", kCellEnd, offset, "", 0); };
-    header.prescriptionDate = data("Recete Tarihi </TD>", kCellEnd, "Reçete tarihi", 10);
+    // The date cell may add the time, which the ten characters leave out.
+    header.prescriptionDate = data("Recete Tarihi </TD>", kCellEnd, "", 10);
     header.transaction = value(std::string(kPrintHeading) + "Islem Tarihi - No </TD>", kPrintHeading, kRowEnd, 1, "", 0);
     header.registryNo = data("Sicil/Tahsis No </TD>", kCellEnd, "Sicil/Tahsis no", 20);
     header.bookletNo = data("Karne No </TD>", kRowEnd, "Karne no", 20);
     header.kinship = data("Yakinlik </TD>", kRowEnd, "Yakınlık", 20);
     header.institution = data("Kurum</TD>", kCellEnd, "Kurum", 20);
-    header.diagnosis = data("Recete Teshisi</TD>", kCellEnd, "Reçete teşhisi", 20);
+    // Diagnoses are often longer than their column: a finding for each would
+    // keep nearly every notice open, and there is nothing to complete.
+    header.diagnosis = data("Recete Teshisi</TD>", kCellEnd, "", 20);
     header.specialStatus = data("Ozel Durumu</TD>", kRowEnd, "Özel durumu", 20);
     header.doctor = data("Doktor</TD>", kCellEnd, "Doktor", 50);
     header.diplomaNo = data("Diploma No</TD>", kRowEnd, "Diploma no", 20);
