@@ -56,6 +56,9 @@ if [ "${2:-}" = inside ]; then
   # The installed program once, as a pharmacist of the group the package
   # made, on the package's database folder: up to its main window, then ended.
   id eczaci >/dev/null 2>&1 || useradd --create-home --groups kavlora eczaci
+  folder_mode="$(stat -c '%U:%G %a' /var/lib/zenvora/database)"
+  [ "$folder_mode" = "root:kavlora 3770" ] \
+    || { echo "The package's database folder is $folder_mode, not root:kavlora 3770." >&2; status=1; }
   database=/var/lib/zenvora/database/ECZANE_AKTARIM.FDB
   [ -e "$database" ] || runuser -u eczaci -- kavlora-createdb "$database"
   if runuser -u eczaci -- env -u QT_QPA_PLATFORM LANG=tr_TR.UTF-8 xvfb-run --auto-servernum sh -c '

@@ -237,19 +237,24 @@ void Database::attach(const ConnectionParams& params, bool create) {
     params_ = params;
     lost_ = false;
     roomFolders_.clear();
+    lockFolder_.reset();
     const char* lockFolder = std::getenv("FIREBIRD_LOCK");
-    if (IsLocalDatabaseName(params.databaseName) && lockFolder && *lockFolder)
+    if (IsLocalDatabaseName(params.databaseName) && lockFolder && *lockFolder) {
         roomFolders_ = {std::filesystem::path(LockFolderFor(params.databaseName)).parent_path().string(), lockFolder};
+        lockFolder_ = IdentityOf(lockFolder);
+    }
     try {
-        keepRoomToWrite();  // the tables this attachment just made
+        prepareToWrite();  // the tables this attachment just made
     } catch (const DatabaseError&) {
         close();
         throw;
     }
 }
 
-void Database::keepRoomToWrite() {
-    if (roomFolders_.size() == 2) KeepRoomForEngine(roomFolders_[0], roomFolders_[1]);
+void Database::prepareToWrite() {
+    if (roomFolders_.size() != 2) return;
+    if (lockFolder_) RefuseReplacedLockFolder(roomFolders_[1], *lockFolder_);
+    KeepRoomForEngine(roomFolders_[0], roomFolders_[1]);
 }
 
 void Database::drop() {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "DateValue.h"
+#include "LocalEngine.h"
 
 namespace Firebird {
 class IAttachment;
@@ -67,8 +69,9 @@ public:
     Firebird::IAttachment* attachment();
 
     /// Before a write to a local database: refuses a disk without room and
-    /// keeps the engine's tables allocated (DiskRoom.h). Throws DatabaseError.
-    void keepRoomToWrite();
+    /// keeps the engine's tables allocated (DiskRoom.h), and refuses a lock
+    /// folder replaced since the attachment. Throws DatabaseError.
+    void prepareToWrite();
 
     /// Whether a failure with this error code means the attachment is gone.
     static bool IsConnectionLost(long code);
@@ -86,6 +89,8 @@ private:
     ConnectionParams params_;
     /// A local database's folder and the engine's lock folder; empty for a server.
     std::vector<std::string> roomFolders_;
+    /// The lock folder the attachment was made with.
+    std::optional<FolderIdentity> lockFolder_;
     bool lost_ = false;
     Firebird::IAttachment* attachment_ = nullptr;
     Transaction* defaultTransaction_ = nullptr;

@@ -78,7 +78,7 @@ std::string FolderAdvice(const fs::path& databaseFolder) {
                GroupName(gid) + Cp(" ve oturumu kapatıp yeniden açın.");
     return Cp("Veritabanı klasörü kullanıcıların paylaştığı bir grubun değil. Yöneticiden klasörü kavlora grubuna vermesini "
               "isteyin: sudo chgrp kavlora '") +
-           Shown(databaseFolder) + "'; sudo chmod 2770 '" + Shown(databaseFolder) + "'";
+           Shown(databaseFolder) + "'; sudo chmod 3770 '" + Shown(databaseFolder) + "'";
 }
 
 /// Made by root's engine (which gives its files to the firebird account) or
@@ -169,23 +169,24 @@ std::optional<fs::path> FirstClosed(const fs::path& folder) {
 /// its own group is of no use to anybody else, yet no process may lose the
 /// lock table it shares. While the database file is held exclusively (the
 /// engine holds a shared lock on it for as long as it has it open, and opens
-/// it before its lock table) no process can be using the folder, so it is
-/// put aside and made again. Whether that was done.
-bool ReplaceStaleLockFolder(const fs::path& folder, const fs::path& database) {
+/// it before its lock table) no process can be using the folder, so its files
+/// are removed, which the folder's group may do: the database folder's sticky
+/// bit lets only the lock folder's owner rename it, but the lock folder has
+/// none, as every user's engine removes the tables it leaves last. Whether
+/// that was done.
+bool ClearStaleLockFolder(const fs::path& folder, const fs::path& database) {
     const int fd = open(database.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    bool replaced = false;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        const fs::path aside = folder.string() + ".eski-" + std::to_string(time(nullptr));
-        replaced = rename(folder.c_str(), aside.c_str()) == 0;
-        if (replaced) {
-            MakeLockFolder(folder);
-            std::error_code unremovable;  // files another user's folder keeps stay aside, unused
-            fs::remove_all(aside, unremovable);
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (held) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+            std::error_code unremovable;  // what stays is named by the check that follows
+            fs::remove_all(entry.path(), unremovable);
         }
     }
     close(fd);  // ends the exclusive hold
-    return replaced;
+    return held;
 }
 
 /// The engine meets every other process in the lock folder; a file there that
@@ -196,7 +197,7 @@ void CheckLockFolder(const fs::path& folder, const fs::path& database) {
     std::optional<fs::path> closed = FirstClosed(folder);
     if (!closed) return;
     if (LeftByAdministratorOrServer(*closed) && folder == fs::path(LockFolderFor(database)) &&
-        ReplaceStaleLockFolder(folder, database))
+        ClearStaleLockFolder(folder, database))
         closed = FirstClosed(folder);
     if (!closed) return;
     const std::string what = *closed == folder ? Cp("Klasör") : Cp("Kilit dosyası ") + Shown(closed->filename());
@@ -206,6 +207,19 @@ void CheckLockFolder(const fs::path& folder, const fs::path& database) {
 fs::path ProgramFolder() { return ProgramFile().parent_path(); }
 
 }  // namespace
+
+std::optional<FolderIdentity> IdentityOf(const std::string& folder) {
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+    return FolderIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+void RefuseReplacedLockFolder(const std::string& folder, const FolderIdentity& attached) {
+    if (IdentityOf(folder) == attached) return;
+    throw DatabaseError(Cp("Veritabanı kilit klasörü Kavlora açıkken değiştirildi ya da silindi: ") + Shown(folder) +
+                        Cp("\rİki kilit tablosu veritabanını bozar; Kavlora bu veritabanına yazmıyor. Veritabanını "
+                           "kullanan bütün programları kapatıp Kavlora'yı yeniden başlatın."));
+}
 
 void KeepEngineLocale() {
     const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;

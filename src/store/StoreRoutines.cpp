@@ -54,7 +54,7 @@ void CommitIfActive(Transaction* transaction) {
 }
 
 void PrepareTransaction(Transaction& transaction) {
-    transaction.database().keepRoomToWrite();
+    transaction.database().prepareToWrite();
     if (!transaction.active()) transaction.start();
     if (transaction.active()) transaction.commitRetaining();
 }

@@ -31,9 +31,9 @@ void ClearQueryParams(Query& query);
 /// Commit retaining when a transaction is given and running.
 void CommitIfActive(Transaction* transaction);
 
-/// Before a write: refuses a disk without room (Database::keepRoomToWrite),
-/// starts the transaction when needed, then commits retaining: afterwards it
-/// runs and holds no uncommitted work.
+/// Before a write: refuses a disk without room or a replaced lock folder
+/// (Database::prepareToWrite), starts the transaction when needed, then
+/// commits retaining: afterwards it runs and holds no uncommitted work.
 void PrepareTransaction(Transaction& transaction);
 
 /// Sets a generator to the largest value of a field (optionally of one TIP),

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Connection.h"
+#include "Conversions.h"
 #include "Database.h"
 #include "Errors.h"
 #include "FirebirdServer.h"
@@ -188,6 +189,39 @@ TEST(EngineLockFolder, OutlivesTheTemporaryFolderThatHeldIt) {
     EXPECT_TRUE(db.connected());
 }
 
+
+// A second user renamed the lock folder while Kavlora was attached and made
+// a new one: every process attaching from then on would get a lock table of
+// its own over the same file.
+TEST(EngineLockFolder, ReplacedOrRemovedWhileAttachedStopsTheWritesUntilItIsBack) {
+    const TempDatabase database;
+    Database db;
+    db.open(database.params());
+    Transaction transaction(db);
+    StorePrescription(db, transaction, 1);
+    const std::filesystem::path lockFolder = std::getenv("FIREBIRD_LOCK");
+    const std::filesystem::path aside = lockFolder.string() + ".aside";
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        std::filesystem::rename(lockFolder, aside);
+        if (replaced) std::filesystem::create_directory(lockFolder);
+        try {
+            PrepareTransaction(transaction);
+            ADD_FAILURE() << "a write went ahead beside another lock folder";
+        } catch (const DatabaseError& error) {
+            EXPECT_NE(std::string(error.what()).find(Cp("kilit klasörü Kavlora açıkken değiştirildi ya da silindi: ") +
+                                                     lockFolder.string()),
+                      std::string::npos)
+                << error.what();
+        }
+        std::filesystem::remove(lockFolder);
+        std::filesystem::rename(aside, lockFolder);
+    }
+    StorePrescription(db, transaction, 2);
+    db.close();
+    EXPECT_EQ(kavlora::testing::FirstRow(database.params(), "SELECT COUNT(*) FROM RECETE"),
+              std::vector<std::string>{"2"});
+}
 
 // A write on a disk without room once reached the engine, which failed it
 // with a bare input/output error after using the last blocks.

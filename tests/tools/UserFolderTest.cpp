@@ -49,12 +49,14 @@ void GiveToUser(const fs::path& folder) {
 }
 
 /// Runs a tool with its arguments (each quoted) as an ordinary user (with
-/// that user's own group) under the locale, output and errors together.
+/// that user's own group, and `sharedGroup` besides when given) under the
+/// locale, output and errors together.
 ToolRun AsUser(const fs::path& home, const std::string& tool, const std::vector<std::string>& args,
-               const LocaleCase& locale = kavlora::testing::kLocaleCases[0], const std::string& user = "nobody") {
+               const LocaleCase& locale = kavlora::testing::kLocaleCases[0], const std::string& user = "nobody",
+               const std::string& sharedGroup = "") {
     const std::string group = user == "nobody" ? "nogroup" : user;
-    std::string command = std::string(RunningAsRoot() ? "setpriv --reuid=" + user + " --regid=" + group +
-                                                            " --clear-groups "
+    const std::string groups = sharedGroup.empty() ? " --clear-groups " : " --groups=" + sharedGroup + " ";
+    std::string command = std::string(RunningAsRoot() ? "setpriv --reuid=" + user + " --regid=" + group + groups
                                                       : "") +
                           "env " + kavlora::testing::LocaleEnvArguments(locale) + "HOME='" + home.string() +
                           "' ISC_PASSWORD= '" + tool + "'";
@@ -250,6 +252,56 @@ TEST_F(UserFolderTest, AGroupWritableFolderOfTheUsersOwnGroupIsToldOnceWithoutNa
                                     kavlora::testing::kLocaleCases[0], "daemon");
     EXPECT_EQ(replayed.status, 0) << replayed.out;
     EXPECT_EQ(replayed.out.find("Uyarı"), std::string::npos) << replayed.out;
+}
+
+// A second user of the database's group renamed the lock folder while the
+// first had the database open, and made a new one. In a sticky folder of a
+// shared group neither user removes or renames the other's files, and both
+// work; a lock folder root's program left its files in is cleared by a user
+// who does not own it.
+TEST_F(UserFolderTest, TwoUsersShareAStickyFolderWhereNeitherRemovesTheOthersFiles) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "needs two accounts";
+    const group* shared = getgrnam("users");
+    ASSERT_NE(shared, nullptr) << "the group users, which Debian makes";
+    ASSERT_EQ(chown(folder.c_str(), 0, shared->gr_gid), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 03770), 0);
+    fs::permissions(home.path(), fs::perms::all);
+    fs::permissions(home.path() / "Masaüstü", fs::perms::all);
+    const auto& locale = kavlora::testing::kLocaleCases[0];
+    auto as = [&](const std::string& user, const std::string& tool, const std::vector<std::string>& args) {
+        return AsUser(home.path(), tool, args, locale, user, "users");
+    };
+    const std::string lockFolder = LockFolderFor(database);
+
+    const ToolRun created = as("nobody", KAVLORA_CREATEDB, {database});
+    ASSERT_EQ(created.status, 0) << created.out;
+    EXPECT_EQ(created.out.find("Uyarı"), std::string::npos) << created.out;
+    for (const auto& [user, page] : {std::pair{"daemon", "1"}, std::pair{"nobody", "2"}, std::pair{"daemon", "3"}}) {
+        const ToolRun replayed = as(user, KAVLORA_REPLAY, {database, std::string("drug-info-") + page + ".html",
+                                                          std::string("saved-") + page + ".html"});
+        EXPECT_EQ(replayed.status, 0) << user << ": " << replayed.out;
+    }
+    EXPECT_NE(as("daemon", "/usr/bin/mv", {lockFolder, lockFolder + ".yeni"}).status, 0);
+    EXPECT_NE(as("daemon", "/usr/bin/rm", {database}).status, 0);
+    EXPECT_TRUE(fs::is_directory(lockFolder));
+    EXPECT_TRUE(fs::exists(database));
+
+    // Root's program leaves lock files of the firebird account.
+    ASSERT_EQ(std::system((kavlora::testing::FirebirdToolVariables(database) + "isql-fb -q -user SYSDBA '" + database +
+                           "' >/dev/null 2>&1 <<'SQL'\nSELECT 1 FROM RDB$DATABASE;\nQUIT;\nSQL")
+                              .c_str()),
+              0);
+    const passwd* firebird = getpwnam("firebird");
+    ASSERT_NE(firebird, nullptr);
+    bool left = false;
+    for (const auto& entry : fs::directory_iterator(lockFolder)) {
+        struct stat info {};
+        left = left || (stat(entry.path().c_str(), &info) == 0 && info.st_uid == firebird->pw_uid);
+    }
+    ASSERT_TRUE(left) << "root's program left no lock file of the firebird account";
+    const ToolRun cleared = as("daemon", KAVLORA_REPLAY, {database, "drug-info-4.html", "saved-4.html"});
+    EXPECT_EQ(cleared.status, 0) << cleared.out;
+    EXPECT_NE(cleared.out.find("Reçete Kaydedildi"), std::string::npos) << cleared.out;
 }
 
 }  // namespace
