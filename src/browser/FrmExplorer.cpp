@@ -496,6 +496,10 @@ void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html, co
         try {
             const PageKind page = Capture.ProcessCompletedPage(html ? SerializePageText(*html) : std::nullopt);
             kind = JournalKind(page, !Capture.findings().empty());
+            if (const auto counter = Capture.counterBroughtTo())
+                StatusPanel0->setText(QStringLiteral("Reçete sayacı kayıtların gerisindeydi; en büyük kayıt "
+                                                     "numarasına (%1) getirildi.")
+                                          .arg(*counter));
         } catch (...) {
             kind = kFailedCaptureKind;
             throw;

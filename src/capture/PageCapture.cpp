@@ -120,6 +120,7 @@ void PageCapture::CapturePageSource(LineBuffer& memo, const std::optional<std::s
 PageKind PageCapture::ProcessCompletedPage(const std::optional<std::string>& pageText) {
     if (prescriptionKind != 0) return PageKind::Other;
     findings_ = {};
+    counterBroughtTo_.reset();
     CapturePageSource(MemoMain, pageText);
     const PageKind handled = HandlePageText();
     // The text handled again was the page before's: this page was none of its kind.
@@ -252,6 +253,7 @@ void PageCapture::InsertSavedPrescription(const SavedHeader& header) {
     PrepareTransaction(IBTR);
     const std::string doctorName = TextAfterFirstBlank(header.doctor).substr(0, 50);
     const std::string transactionNo = header.transactionNo();
+    counterBroughtTo_ = KeepCounterAhead(generatorQuery_);
     const std::int64_t kayno = GeneratorValue(generatorQuery_, "RECETE", 1);
 
     QINS.close();
@@ -329,6 +331,7 @@ void PageCapture::StoreDeletedPrescription(const std::string& prescriptionNo,
 void PageCapture::InsertDeletion(const std::string& prescriptionNo, const std::string& patientName,
                                  const std::string& cardNo, DateValue prescriptionDate) {
     PrepareTransaction(IBTR);
+    counterBroughtTo_ = KeepCounterAhead(generatorQuery_);  // the table's trigger takes the next value
     QINS.close();
     QINS.setSql(kInsertDeletion);
     ClearQueryParams(QINS);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ public:
     /// What the self-check found on the last page handled: empty after any
     /// page but a saved one that did not match what was stored.
     const CaptureFindings& findings() const { return findings_; }
+    /// The value the record counter was brought to on the last page handled,
+    /// because it had fallen behind the records; nothing when it had not.
+    std::optional<std::int64_t> counterBroughtTo() const { return counterBroughtTo_; }
 
     void StoreSavedPrescription();
     /// Records the first prescription of `before` with a number that `after`
@@ -101,6 +105,7 @@ private:
     Query& generatorQuery_;
     RecordNotice notice_;
     CaptureFindings findings_;
+    std::optional<std::int64_t> counterBroughtTo_;
     std::string lastStoredTransaction_;  ///< of the prescription this window stored (or tried) last
     std::string pageOrigin_;
 };

@@ -7,16 +7,51 @@
 
 namespace kavlora {
 
-std::int64_t GeneratorValue(Query& generatorQuery, const std::string& generator, int step) {
-    Transaction& transaction = generatorQuery.transaction();
+namespace {
+
+/// The first value `select` gives, read on the query's own transaction,
+/// started when needed and committed at the end.
+std::int64_t SelectedValue(Query& query, const std::string& select) {
+    Transaction& transaction = query.transaction();
     if (!transaction.active()) transaction.start();
-    generatorQuery.close();
-    generatorQuery.setSql("SELECT GEN_ID(" + generator + "," + std::to_string(step) +
-                          ") FROM RDB$DATABASE");
-    generatorQuery.open();
-    const std::int64_t value = generatorQuery.asInteger(std::size_t{0});
+    query.close();
+    query.setSql(select);
+    query.open();
+    const std::int64_t value = query.asInteger(std::size_t{0});
+    query.close();
     transaction.commit();
     return value;
+}
+
+/// The counter's next value, without taking it.
+std::int64_t NextRecordNumber(Query& generatorQuery) { return GeneratorValue(generatorQuery, "RECETE", 0) + 1; }
+
+bool RecordNumberTaken(Query& generatorQuery, std::int64_t kayno) {
+    return SelectedValue(generatorQuery, "SELECT COUNT(*) FROM RECETE WHERE KAYNO = " + std::to_string(kayno)) > 0;
+}
+
+}  // namespace
+
+std::int64_t GeneratorValue(Query& generatorQuery, const std::string& generator, int step) {
+    return SelectedValue(generatorQuery,
+                         "SELECT GEN_ID(" + generator + "," + std::to_string(step) + ") FROM RDB$DATABASE");
+}
+
+std::optional<std::int64_t> KeepCounterAhead(Query& generatorQuery) {
+    std::optional<std::int64_t> broughtTo;
+    std::int64_t next = NextRecordNumber(generatorQuery);
+    if (next > 0 && next <= kLargestRecordNumber && RecordNumberTaken(generatorQuery, next)) {
+        if (!SyncGeneratorToMax(generatorQuery, "RECETE", "KAYNO", 0, "RECETE"))
+            throw DatabaseError(Cp("Reçete sayacı kayıtların gerisinde ve en büyük kayıt numarasına getirilemedi."));
+        next = NextRecordNumber(generatorQuery);
+        broughtTo = next - 1;
+    }
+    // The connection's dialect gives the counter as 32 bits: one past the
+    // largest key comes back negative.
+    if (next <= 0 || next > kLargestRecordNumber)
+        throw DatabaseError(Cp("Reçete sayacı (RECETE) son kayıt numarasına (2.147.483.647) ulaştı; yeni reçete "
+                               "kaydedilemez. Veritabanını bayinize yeniden numaralandırtın."));
+    return broughtTo;
 }
 
 void ShowStoreFailure(const std::string& errorText, const std::string& databaseMessage) {

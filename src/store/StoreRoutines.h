@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kavlora {
@@ -35,6 +36,18 @@ void CommitIfActive(Transaction* transaction);
 /// (Database::prepareToWrite), starts the transaction when needed, then
 /// commits retaining: afterwards it runs and holds no uncommitted work.
 void PrepareTransaction(Transaction& transaction);
+
+/// The largest KAYNO the RECETE key, an INTEGER, can hold.
+inline constexpr std::int64_t kLargestRecordNumber = 2147483647;
+
+/// Before a prescription or deletion record takes the counter RECETE's next
+/// value: when a RECETE row has that value already (the counter is behind
+/// the records, as after a restore or a torn copy), brings the counter to the
+/// largest KAYNO as Ctrl+F12 does, and gives the value it was brought to;
+/// nothing when the counter was ahead. Throws DatabaseError, saying what to
+/// do, when the next value would not fit the key: it is never cut to a
+/// negative or used number. Runs on the generator query's own transaction.
+std::optional<std::int64_t> KeepCounterAhead(Query& generatorQuery);
 
 /// Sets a generator to the largest value of a field (optionally of one TIP),
 /// through the query's transaction. Returns false when either statement failed;

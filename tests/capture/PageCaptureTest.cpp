@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Conversions.h"
 #include "DateValue.h"
 #include "Errors.h"
@@ -477,6 +479,61 @@ INSTANTIATE_TEST_SUITE_P(
                  "KARBOKSİMETİLSELÜLOZ SODYUM GÖZ DAMLASI STERİL 0,5",
                  {"Hasta adı kısaltılarak kaydedildi (50 karakterden uzun): " + kFortyEight + " ÖZTÜRK",
                   "İlaç adı kısaltılarak kaydedildi (50 karakterden uzun): " + kSixtyTwo}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// After a restore the counter stood behind the records: every capture failed
+// on the key and moved it on, and Ctrl+F12 was never offered. At its end the
+// counter gave a negative key, announced as stored.
+struct CounterCase {
+    const char* name;
+    std::int64_t counter;       ///< where the counter stands
+    std::vector<int> taken;     ///< KAYNO of rows already stored
+    bool deletion;              ///< a deletion record, else a saved prescription
+    std::int64_t stored;        ///< the KAYNO stored; 0: refused
+    std::optional<std::int64_t> broughtTo;
+};
+
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.name; }
+
+class CounterTest : public PageCaptureTest, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(CounterTest, NeverGivesATakenNegativeOrCutKey) {
+    const CounterCase& c = GetParam();
+    for (const int kayno : c.taken)
+        Execute("INSERT INTO RECETE (KAYNO, KURUM, AKTAR, SIL) VALUES (" + std::to_string(kayno) + ", 1, 'H', 'H')");
+    Execute("SET GENERATOR RECETE TO " + std::to_string(c.counter));
+    const ListRow a{"A-1", "17.03.2008", "Ali"}, b{"B-2", "18.03.2008", "Veli"};
+    Page(c.deletion ? ListPageText({a, b}) : ThreeDrugInfo());
+    MessageRecorder messages;
+    const std::string page = c.deletion ? ListPageText({a}, true) : SavedPageText(ThreeDrugPage());
+    if (c.stored == 0) {
+        EXPECT_THROW(Page(page), SilentAbort);
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_NE(messages.boxes[0].text.find(Cp("son kayıt numarasına (2.147.483.647) ulaştı")), std::string::npos)
+            << messages.boxes[0].text;
+        EXPECT_EQ(Count("RECETE"), static_cast<int>(c.taken.size()));
+        EXPECT_TRUE(notices.empty());
+        return;
+    }
+    Page(page);
+    EXPECT_TRUE(messages.boxes.empty());
+    auto rows = Select("SELECT KAYNO FROM RECETE WHERE ISLEMNO IS NOT NULL");
+    ASSERT_FALSE(rows.query->eof());
+    EXPECT_EQ(rows.query->asInteger("KAYNO"), c.stored);
+    EXPECT_EQ(capture->counterBroughtTo(), c.broughtTo);
+    EXPECT_EQ(Count("RECHAR"), c.deletion ? 0 : 3);
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counter, CounterTest,
+    ::testing::Values(CounterCase{"Ahead", 7, {1, 2, 3}, false, 8, std::nullopt},
+                      CounterCase{"BehindTheRecords", 1, {1, 2, 3}, false, 4, 3},
+                      CounterCase{"BehindTheRecordsForADeletion", 0, {1, 2}, true, 3, 2},
+                      CounterCase{"AtTheLastKey", 2147483646, {}, false, 2147483647, std::nullopt},
+                      CounterCase{"AtItsEnd", 2147483647, {}, false, 0, std::nullopt},
+                      CounterCase{"AtItsEndForADeletion", 2147483647, {}, true, 0, std::nullopt},
+                      CounterCase{"BehindRecordsThatReachTheEnd", 1, {1, 2, 2147483647}, false, 0, std::nullopt}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
