@@ -186,11 +186,10 @@ int Replay(const Arguments& args) {
     const kavlora::Credentials credentials = kavlora::ReadCredentials(kavlora::TakeEnvironmentPassword());
 
     kavlora::Database database;
-    kavlora::Transaction main(database, kavlora::TransactionEnd::CommitRetaining);
     kavlora::Transaction generatorTransaction(database);
     kavlora::Query generator(database, generatorTransaction);
     try {
-        kavlora::ConnectDatabase(database, main, {"", "", args.database}, credentials);
+        kavlora::ConnectDatabase(database, {"", "", args.database}, credentials);
     } catch (const kavlora::ProgramStop&) {
         return kWrongArguments;
     }

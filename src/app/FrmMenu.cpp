@@ -78,7 +78,7 @@ void TFrmMenu::FormCreate(const DatabaseLocation& location, const Credentials& c
     const QSize slack(kResizeSlack, kResizeSlack);
     setMinimumSize(size() - slack);
     setMaximumSize(size() + slack);
-    ConnectDatabase(IBDB, IBTR, location, credentials);
+    ConnectDatabase(IBDB, location, credentials);
 }
 
 void TFrmMenu::showEvent(QShowEvent* event) {

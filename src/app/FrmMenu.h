@@ -27,7 +27,7 @@ public:
     // The store objects every window reaches. IBDB comes first so it
     // outlives the transactions and queries on it.
     Database IBDB;
-    Transaction IBTR{IBDB, TransactionEnd::CommitRetaining};  ///< the connection's default transaction
+    Transaction IBTR{IBDB, TransactionEnd::CommitRetaining};  ///< started for Ctrl+F12, ended after it
     Query QGEN{IBDB, IBTR};                                    ///< for SyncGeneratorToMax
     Transaction IBTRGENERATOR{IBDB, TransactionEnd::Commit};
     Query QGENERATOR{IBDB, IBTRGENERATOR};                     ///< for GeneratorValue

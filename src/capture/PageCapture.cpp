@@ -233,19 +233,24 @@ void PageCapture::StoreSavedPrescription() {
 }
 
 void PageCapture::StoreOrReport(const std::string& failureText, const std::function<void()>& write) {
+    // Nothing of a prescription the user was told about may be committed
+    // later with the next one, and no transaction stays open after it.
+    auto endTransaction = [this] {
+        if (!IBTR.active()) return;
+        try {
+            IBTR.rollback();
+        } catch (const DatabaseError&) {
+        }
+    };
     try {
         write();
     } catch (const DatabaseError& error) {
-        // Nothing of a prescription the user was told about may be committed
-        // later with the next one.
-        if (IBTR.active()) {
-            try {
-                IBTR.rollbackRetaining();
-            } catch (const DatabaseError&) {
-            }
-        }
+        endTransaction();
         ShowStoreFailure(failureText, error.what());
         throw SilentAbort();
+    } catch (const SilentAbort&) {
+        endTransaction();  // told already
+        throw;
     }
 }
 
@@ -295,7 +300,7 @@ void PageCapture::InsertSavedPrescription(const SavedHeader& header) {
             QINS.paramByName(field).setDouble(RXHAR.number(field));
         ExecChecked(QINS, Cp("Reçete İlaç Detayı Kaydedilemedi"), true, true);
     }
-    CommitIfActive(&IBTR);
+    CommitAndEnd(IBTR);
 }
 
 void PageCapture::FindDeletedPrescription(MemTable& before, MemTable& after) {
@@ -343,7 +348,7 @@ void PageCapture::InsertDeletion(const std::string& prescriptionNo, const std::s
     QINS.paramByName("AKTAR").setText("H");
     QINS.paramByName("SIL").setText("E");
     ExecChecked(QINS, Cp("Silinen Reçete Bilgisi Kaydedilemedi"), true, true);
-    CommitIfActive(&IBTR);
+    CommitAndEnd(IBTR);
 }
 
 }  // namespace kavlora

@@ -70,14 +70,11 @@ std::string ConnectionFailureText() {
               "Veya Destek Aldığınız Firmaya Başvurunuz\r\r");
 }
 
-void ConnectDatabase(Database& database, Transaction& defaultTransaction,
-                     const DatabaseLocation& location, const Credentials& credentials) {
+void ConnectDatabase(Database& database, const DatabaseLocation& location, const Credentials& credentials) {
     std::string name;
     try {
         name = DatabaseNameFor(location);
         database.open({name, credentials.userName, credentials.password});
-        database.setDefaultTransaction(&defaultTransaction);
-        defaultTransaction.start();
     } catch (const DatabaseError& error) {
         database.close();
         // Which database, and so which server, could not be reached.

@@ -41,10 +41,10 @@ struct Credentials {
 /// The fixed first part of the connection failure message (code page 1254).
 std::string ConnectionFailureText();
 
-/// Attaches the database and starts its default transaction. On a database
-/// error shows the box "Database Bağlantı Hatası" with the fixed text and the
-/// database's message, then throws ProgramStop (the program ends with 0).
-void ConnectDatabase(Database& database, Transaction& defaultTransaction,
-                     const DatabaseLocation& location, const Credentials& credentials);
+/// Attaches the database; no transaction is started, each is started when a
+/// read or write needs it and ended after it. On a database error shows the
+/// box "Database Bağlantı Hatası" with the fixed text and the database's
+/// message, then throws ProgramStop (the program ends with 0).
+void ConnectDatabase(Database& database, const DatabaseLocation& location, const Credentials& credentials);
 
 }  // namespace kavlora

@@ -139,10 +139,7 @@ Database::Database() = default;
 Database::~Database() { close(); }
 
 IAttachment* Database::attachment() {
-    if (lost_) {
-        attach(params_, false);
-        if (defaultTransaction_) defaultTransaction_->start();
-    }
+    if (lost_) attach(params_, false);
     if (!attachment_) throw DatabaseError("Database is not connected");
     return attachment_;
 }
@@ -308,10 +305,6 @@ void Transaction::start() {
     static const unsigned char kParams[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                             isc_tpb_rec_version, isc_tpb_nowait};
     IAttachment* attachment = database_->attachment();
-    // Attaching again after a lost connection starts the default transaction:
-    // when that is this one it is running now, and a second start would leave
-    // the first running until the end.
-    if (handle_) return;
     handle_ = database_->call([&](ThrowStatusWrapper* status) {
         return attachment->startTransaction(status, sizeof kParams, kParams);
     });

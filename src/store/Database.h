@@ -55,10 +55,6 @@ public:
     void close();
     bool connected() const { return attachment_ != nullptr || lost_; }
 
-    /// Transaction started with the connection by ConnectDatabase (may be null).
-    Transaction* defaultTransaction() const { return defaultTransaction_; }
-    void setDefaultTransaction(Transaction* transaction) { defaultTransaction_ = transaction; }
-
     /// Creates a new database file in dialect 1 with default character set
     /// WIN1254 and leaves this object attached to it. Throws DatabaseError.
     void create(const ConnectionParams& params);
@@ -93,7 +89,6 @@ private:
     std::optional<FolderIdentity> lockFolder_;
     bool lost_ = false;
     Firebird::IAttachment* attachment_ = nullptr;
-    Transaction* defaultTransaction_ = nullptr;
     std::vector<Transaction*> transactions_;
     std::vector<Query*> queries_;
 };

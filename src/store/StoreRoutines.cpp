@@ -88,6 +88,10 @@ void CommitIfActive(Transaction* transaction) {
     if (transaction && transaction->active()) transaction->commitRetaining();
 }
 
+void CommitAndEnd(Transaction& transaction) {
+    if (transaction.active()) transaction.commit();
+}
+
 void PrepareTransaction(Transaction& transaction) {
     transaction.database().prepareToWrite();
     if (!transaction.active()) transaction.start();
@@ -116,7 +120,7 @@ bool SyncGeneratorToMax(Query& query, const std::string& table, const std::strin
     } catch (const DatabaseError&) {
         result = false;
     }
-    CommitIfActive(&query.transaction());
+    CommitAndEnd(query.transaction());
     return result;
 }
 

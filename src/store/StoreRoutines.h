@@ -32,6 +32,11 @@ void ClearQueryParams(Query& query);
 /// Commit retaining when a transaction is given and running.
 void CommitIfActive(Transaction* transaction);
 
+/// Commits a running transaction and ends it: a transaction left open holds
+/// back the collection of every row version the pharmacy's software leaves
+/// behind from then on.
+void CommitAndEnd(Transaction& transaction);
+
 /// Before a write: refuses a disk without room or a replaced lock folder
 /// (Database::prepareToWrite), starts the transaction when needed, then
 /// commits retaining: afterwards it runs and holds no uncommitted work.

@@ -62,11 +62,13 @@ TEST_F(MainWindowTest, ResizesAtMostTwentyPixelsEitherWay) {
     EXPECT_EQ(menu->size(), QSize(265, 142));
 }
 
-TEST_F(MainWindowTest, ConnectsWithTheDefaultTransactionRunning) {
+// The main window's transaction ran from the start to the end of the day,
+// and held back the collection of every row the pharmacy's software updated.
+TEST_F(MainWindowTest, ConnectsWithNoTransactionRunning) {
     const auto menu = OpenMenu();
     EXPECT_TRUE(menu->IBDB.connected());
-    EXPECT_EQ(menu->IBDB.defaultTransaction(), &menu->IBTR);
-    EXPECT_TRUE(menu->IBTR.active());
+    EXPECT_FALSE(menu->IBTR.active());
+    EXPECT_FALSE(menu->IBTRGENERATOR.active());
     EXPECT_EQ(menu->IBTR.defaultAction(), TransactionEnd::CommitRetaining);
     EXPECT_EQ(menu->IBTRGENERATOR.defaultAction(), TransactionEnd::Commit);
     EXPECT_TRUE(messages.boxes.empty());

@@ -26,8 +26,7 @@ TEST(LostConnection, FailedCaptureIsNamedAndTheNextOneIsStoredAfterTheServerRetu
     CreateStoreDatabase({remote, server.user(), server.password()});
 
     Database db;
-    Transaction main(db, TransactionEnd::CommitRetaining);
-    ConnectDatabase(db, main, {"", "", remote}, {server.user(), server.password()});
+    ConnectDatabase(db, {"", "", remote}, {server.user(), server.password()});
     Transaction generatorTransaction(db);
     Query generator(db, generatorTransaction);
     std::vector<std::string> notices;

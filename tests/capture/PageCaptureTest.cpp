@@ -106,6 +106,10 @@ TEST_F(PageCaptureTest, SavedPrescriptionIsStoredWholeAndAnnounced) {
     EXPECT_EQ(capture->RXHAR.recordCount(), 0u);
     EXPECT_EQ(capture->MemoStok.count(), 0u);
     EXPECT_EQ(capture->MemoDetay.count(), 0u);
+    // Nothing of the capture keeps a transaction open, which would hold back
+    // the collection of the pharmacy's updates all day.
+    EXPECT_FALSE(capture->IBTR.active());
+    EXPECT_FALSE(generator->transaction().active());
 }
 
 TEST_F(PageCaptureTest, SecondCompletionAndSavedPageWithoutDrugPageStoreNothing) {
@@ -375,6 +379,7 @@ TEST_P(RefusedWriteTest, IsToldStoresNothingAndOnlyADeletionIsTriedAgain) {
     EXPECT_EQ(capture->RXLIST2.recordCount(), c.deletion ? 1u : 0u);
     EXPECT_EQ(capture->RXHAR.recordCount(), 0u);
     EXPECT_EQ(capture->MemoStok.count(), 0u);
+    EXPECT_FALSE(capture->IBTR.active());
 
     Execute(std::string("ALTER TABLE ") + c.table + " DROP CONSTRAINT REFUSED_IN_TEST");
     Page(refused);  // the same page completes again

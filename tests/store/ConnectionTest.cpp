@@ -62,8 +62,7 @@ TEST(ConnectDatabase, ServernameThatIsAPathGivesTheConnectionMessageAndMakesNoth
     const std::string path = (dir.path() / "Sunucu").string();
     MessageRecorder messages;
     Database db;
-    Transaction main(db, TransactionEnd::CommitRetaining);
-    EXPECT_THROW(ConnectDatabase(db, main, {"2", path, ""}, {}), ProgramStop);
+    EXPECT_THROW(ConnectDatabase(db, {"2", path, ""}, {}), ProgramStop);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text.rfind(ConnectionFailureText(), 0), 0u);
     EXPECT_NE(messages.boxes[0].text.find("Servername"), std::string::npos) << messages.boxes[0].text;
@@ -86,9 +85,8 @@ TEST(ConnectDatabase, ServerThatNeverAnswersGivesTheMessageNamingIt) {
 
     MessageRecorder messages;
     Database db;
-    Transaction main(db, TransactionEnd::CommitRetaining);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_THROW(ConnectDatabase(db, main, {"2", server, ""}, {"SYSDBA", "x"}), ProgramStop);
+    EXPECT_THROW(ConnectDatabase(db, {"2", server, ""}, {"SYSDBA", "x"}), ProgramStop);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));  // the client's own: 180
     close(listener);
     ASSERT_EQ(messages.boxes.size(), 1u);
@@ -96,23 +94,19 @@ TEST(ConnectDatabase, ServerThatNeverAnswersGivesTheMessageNamingIt) {
     EXPECT_NE(messages.boxes[0].text.find(server + ":"), std::string::npos) << messages.boxes[0].text;
 }
 
-TEST(ConnectDatabase, OpensAndStartsTheDefaultTransaction) {
+TEST(ConnectDatabase, OpensTheLocalFileWhateverTheServerSettings) {
     TempDatabase store;
     Database db;
-    Transaction main(db, TransactionEnd::CommitRetaining);
-    ConnectDatabase(db, main, {"2", "SRV", store.name()}, {});
+    ConnectDatabase(db, {"2", "SRV", store.name()}, {});
     EXPECT_TRUE(db.connected());
-    EXPECT_TRUE(main.active());
-    EXPECT_EQ(db.defaultTransaction(), &main);
 }
 
 TEST(ConnectDatabase, FailureShowsTheFixedTextAndTheDatabaseMessageThenStops) {
     kavlora::testing::TempDir dir;
     MessageRecorder messages;
     Database db;
-    Transaction main(db, TransactionEnd::CommitRetaining);
     const std::string missing = (dir.path() / "YOK.FDB").string();
-    EXPECT_THROW(ConnectDatabase(db, main, {"", "", missing}, {}), ProgramStop);
+    EXPECT_THROW(ConnectDatabase(db, {"", "", missing}, {}), ProgramStop);
     EXPECT_FALSE(db.connected());
     ASSERT_EQ(messages.boxes.size(), 1u);
     const MessageRequest& box = messages.boxes[0];
@@ -167,8 +161,7 @@ TEST(ConnectDatabase, BadLocationsAreToldAndLeftUntouched) {
         const std::string before = existed && !std::filesystem::is_directory(c.location) ? Bytes(c.location) : "";
         MessageRecorder messages;
         Database db;
-        Transaction main(db, TransactionEnd::CommitRetaining);
-        EXPECT_THROW(ConnectDatabase(db, main, {"", "", c.location.string()}, {}), ProgramStop) << c.location;
+        EXPECT_THROW(ConnectDatabase(db, {"", "", c.location.string()}, {}), ProgramStop) << c.location;
         ASSERT_EQ(messages.boxes.size(), 1u) << c.location;
         EXPECT_EQ(messages.boxes[0].caption, Cp("Database Bağlantı Hatası"));
         EXPECT_EQ(messages.boxes[0].text.rfind(ConnectionFailureText(), 0), 0u);
@@ -200,8 +193,7 @@ TEST(ConnectDatabase, DatabaseHeldExclusivelyByAnotherProgramIsTold) {
 
     MessageRecorder messages;
     Database db;
-    Transaction main(db, TransactionEnd::CommitRetaining);
-    EXPECT_THROW(ConnectDatabase(db, main, {"", "", store.name()}, {}), ProgramStop);
+    EXPECT_THROW(ConnectDatabase(db, {"", "", store.name()}, {}), ProgramStop);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text.rfind(ConnectionFailureText(), 0), 0u);
     EXPECT_GT(messages.boxes[0].text.size(), ConnectionFailureText().size()) << messages.boxes[0].text;

@@ -37,7 +37,7 @@ TEST_F(ServerForm, ServernameSettingReachesARealServer) {
 
     Database db;
     Transaction main(db, TransactionEnd::CommitRetaining);
-    ConnectDatabase(db, main, {"2", server.address(), ""}, {server.user(), server.password()});
+    ConnectDatabase(db, {"2", server.address(), ""}, {server.user(), server.password()});
     ASSERT_TRUE(db.connected());
 
     Query insert(db, main);
@@ -60,8 +60,7 @@ TEST_F(ServerForm, WrongPasswordGivesTheConnectionMessage) {
 
     MessageRecorder messages;
     Database db;
-    Transaction main(db, TransactionEnd::CommitRetaining);
-    EXPECT_THROW(ConnectDatabase(db, main, {"2", server.address(), ""}, {server.user(), "wrong"}),
+    EXPECT_THROW(ConnectDatabase(db, {"2", server.address(), ""}, {server.user(), "wrong"}),
                  ProgramStop);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_NE(messages.boxes[0].text.find("password"), std::string::npos) << messages.boxes[0].text;
@@ -72,7 +71,7 @@ TEST_F(ServerForm, LostConnectionIsToldAndTheNextWriteAttachesAgain) {
 
     Database db;
     Transaction main(db, TransactionEnd::CommitRetaining);
-    ConnectDatabase(db, main, {"", "", remote}, {server.user(), server.password()});
+    ConnectDatabase(db, {"", "", remote}, {server.user(), server.password()});
     Query insert(db, main);
     insert.setSql("INSERT INTO RECETE (KURUM, SIL) VALUES (1, 'H')");
     PrepareTransaction(main);
@@ -97,8 +96,8 @@ TEST_F(ServerForm, LostConnectionIsToldAndTheNextWriteAttachesAgain) {
     count.setSql("SELECT COUNT(*) FROM RECETE");
     count.open();
     EXPECT_EQ(count.asInteger(std::size_t{0}), 1);
-    // The attachment made again runs the default transaction once: starting
-    // it had once started a second that ran until the end.
+    // The attachment made again runs this one transaction alone: it once
+    // started a second of its own, which ran until the end.
     count.setSql("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
     count.open();
     EXPECT_EQ(count.asInteger(std::size_t{0}), 1);
@@ -124,7 +123,7 @@ TEST_F(ServerForm, UserWhoIsNotTheOwnerAttachesAndWrites) {
 
     Database db;
     Transaction main(db, TransactionEnd::CommitRetaining);
-    ConnectDatabase(db, main, {"", "", remote}, {server.clerk(), server.clerkPassword()});
+    ConnectDatabase(db, {"", "", remote}, {server.clerk(), server.clerkPassword()});
     Transaction generatorTransaction(db);
     Query generator(db, generatorTransaction);
     EXPECT_EQ(GeneratorValue(generator, "DBVERSIYON", 0), 100);

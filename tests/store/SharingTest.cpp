@@ -80,7 +80,7 @@ TEST(SharedDatabase, AnotherProcessReadsAndSetsAktarWhileKavloraHoldsTheConnecti
     TempDir scratch;
     Database db;
     Transaction main(db, TransactionEnd::CommitRetaining);
-    ConnectDatabase(db, main, {"", "", store.name()}, {});
+    ConnectDatabase(db, {"", "", store.name()}, {});
     StorePrescription(db, main, 1);
 
     const auto script = scratch.path() / "take-over.sql";
@@ -114,7 +114,7 @@ TEST(SharedDatabase, KavloraStartsWhileAnotherProcessHasTheDatabaseOpen) {
     {
         Database db;
         Transaction main(db, TransactionEnd::CommitRetaining);
-        ConnectDatabase(db, main, {"", "", store.name()}, {});
+        ConnectDatabase(db, {"", "", store.name()}, {});
         StorePrescription(db, main, 7);
     }
 
@@ -136,7 +136,7 @@ TEST(SharedDatabase, LocalServerInTheSameModeHoldsTheDatabaseOpen) {
 
     Database local;
     Transaction main(local, TransactionEnd::CommitRetaining);
-    ConnectDatabase(local, main, {"", "", file}, {server.user(), ""});
+    ConnectDatabase(local, {"", "", file}, {server.user(), ""});
     StorePrescription(local, main, 3);
 
     EXPECT_EQ(AktarOf(held, reader, 3), "H");
