@@ -235,21 +235,14 @@ void PageCapture::StoreSavedPrescription() {
 void PageCapture::StoreOrReport(const std::string& failureText, const std::function<void()>& write) {
     // Nothing of a prescription the user was told about may be committed
     // later with the next one, and no transaction stays open after it.
-    auto endTransaction = [this] {
-        if (!IBTR.active()) return;
-        try {
-            IBTR.rollback();
-        } catch (const DatabaseError&) {
-        }
-    };
     try {
         write();
     } catch (const DatabaseError& error) {
-        endTransaction();
+        RollBackAndEnd(IBTR);
         ShowStoreFailure(failureText, error.what());
         throw SilentAbort();
     } catch (const SilentAbort&) {
-        endTransaction();  // told already
+        RollBackAndEnd(IBTR);  // told already
         throw;
     }
 }

@@ -12,6 +12,7 @@
 
 #include "DAOGrid.h"
 #include "DesignFont.h"
+#include "Errors.h"
 #include "FramePlacement.h"
 #include "Messages.h"
 #include "QtText.h"
@@ -92,10 +93,11 @@ void TFrmRecListSSK::RefreshOnNotice(PrescriptionKind kind) {
 
 TFrmRecListSSK::TFrmRecListSSK(Database& database, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      IBTRLIST(database, TransactionEnd::CommitRetaining),
+      IBTRLIST(database, TransactionEnd::CommitRetaining, TransactionAccess::ReadOnly),
+      IBTRDELETE(database),
       QREC(database, IBTRLIST),
       QRECHAR(database, IBTRLIST),
-      QDEL(database, IBTRLIST) {
+      QDEL(database, IBTRDELETE) {
     setObjectName(QStringLiteral("FrmRecListSSK"));
     setAttribute(Qt::WA_DeleteOnClose);
     CreateControls();
@@ -318,16 +320,21 @@ void TFrmRecListSSK::DeletePrescription(std::int64_t kayno) {
     const MessageRequest question{Cp("Uyarı"), Cp("Seçilen Reçeteyi Silmek İstediğinizden Emin Misiniz"),
                                   MessageIcon::None, MessageButtons::YesNo, MessageResult::No};
     if (ShowMessageBox(question) != MessageResult::Yes) return;
-    PrepareTransaction(IBTRLIST);
-    QDEL.close();
-    QDEL.setSql("DELETE FROM RECETE WHERE (KAYNO = :KAYNO)");
-    QDEL.param(0).setInteger(kayno);
-    ExecChecked(QDEL, Cp("Reçete Silinemedi"), true, true);
-    QDEL.close();
-    QDEL.setSql("DELETE FROM RECHAR WHERE (RECID = :RECID)");
-    QDEL.param(0).setInteger(kayno);
-    ExecChecked(QDEL, Cp("Reçete İlaç Bilgileri Silinemedi"), true, true);
-    CommitIfActive(&IBTRLIST);
+    PrepareTransaction(IBTRDELETE);
+    try {
+        QDEL.close();
+        QDEL.setSql("DELETE FROM RECETE WHERE (KAYNO = :KAYNO)");
+        QDEL.param(0).setInteger(kayno);
+        ExecChecked(QDEL, Cp("Reçete Silinemedi"), true, true);
+        QDEL.close();
+        QDEL.setSql("DELETE FROM RECHAR WHERE (RECID = :RECID)");
+        QDEL.param(0).setInteger(kayno);
+        ExecChecked(QDEL, Cp("Reçete İlaç Bilgileri Silinemedi"), true, true);
+    } catch (const SilentAbort&) {
+        RollBackAndEnd(IBTRDELETE);  // told already
+        throw;
+    }
+    CommitAndEnd(IBTRDELETE);
     RefreshList();
 }
 

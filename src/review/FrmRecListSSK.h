@@ -44,7 +44,8 @@ public:
     TDAOGrid* DAOGrid1;  ///< the prescriptions (QREC)
     TDAOGrid* DAOGrid2;  ///< the drug lines of the current prescription (QRECHAR)
 
-    Transaction IBTRLIST;
+    Transaction IBTRLIST;    ///< reads only: the list may stay open all day
+    Transaction IBTRDELETE;  ///< each deletion, ended with its commit
     QueryDataSet QREC;
     QueryDataSet QRECHAR;
     Query QDEL;

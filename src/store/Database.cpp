@@ -284,8 +284,8 @@ void Database::close() {
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& database, TransactionEnd defaultAction)
-    : database_(&database), defaultAction_(defaultAction) {
+Transaction::Transaction(Database& database, TransactionEnd defaultAction, TransactionAccess access)
+    : database_(&database), defaultAction_(defaultAction), access_(access) {
     database_->transactions_.push_back(this);
 }
 
@@ -302,8 +302,9 @@ ITransaction* Transaction::handle() const {
 
 void Transaction::start() {
     if (handle_) throw DatabaseError("Transaction is already active");
-    static const unsigned char kParams[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                            isc_tpb_rec_version, isc_tpb_nowait};
+    const unsigned char access = access_ == TransactionAccess::ReadOnly ? isc_tpb_read : isc_tpb_write;
+    const unsigned char kParams[] = {isc_tpb_version3, access, isc_tpb_read_committed, isc_tpb_rec_version,
+                                     isc_tpb_nowait};
     IAttachment* attachment = database_->attachment();
     handle_ = database_->call([&](ThrowStatusWrapper* status) {
         return attachment->startTransaction(status, sizeof kParams, kParams);

@@ -39,8 +39,7 @@ struct ConnectionParams {
 ///
 /// When the attachment is lost (server restarted, network dropped), every
 /// transaction and query on it ends at once, and the next store action
-/// attaches again with the same parameters (restarting the default
-/// transaction).
+/// attaches again with the same parameters.
 class Database {
 public:
     Database();
@@ -96,11 +95,18 @@ private:
 /// What a running transaction does when its database closes.
 enum class TransactionEnd { Commit, CommitRetaining };
 
+/// Whether a transaction writes. A transaction that only reads, read
+/// committed, holds back no one's garbage collection however long it runs
+/// (the engine starts it committed), so a window may read through it while
+/// it is open.
+enum class TransactionAccess { ReadWrite, ReadOnly };
+
 /// A transaction with read_committed, rec_version, nowait: a lock conflict
 /// fails at once.
 class Transaction {
 public:
-    explicit Transaction(Database& database, TransactionEnd defaultAction = TransactionEnd::Commit);
+    explicit Transaction(Database& database, TransactionEnd defaultAction = TransactionEnd::Commit,
+                         TransactionAccess access = TransactionAccess::ReadWrite);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -128,6 +134,7 @@ private:
 
     Database* database_;
     TransactionEnd defaultAction_;
+    TransactionAccess access_;
     Firebird::ITransaction* handle_ = nullptr;
 };
 

@@ -92,6 +92,14 @@ void CommitAndEnd(Transaction& transaction) {
     if (transaction.active()) transaction.commit();
 }
 
+void RollBackAndEnd(Transaction& transaction) noexcept {
+    if (!transaction.active()) return;
+    try {
+        transaction.rollback();
+    } catch (const DatabaseError&) {
+    }
+}
+
 void PrepareTransaction(Transaction& transaction) {
     transaction.database().prepareToWrite();
     if (!transaction.active()) transaction.start();

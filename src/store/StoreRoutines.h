@@ -37,6 +37,11 @@ void CommitIfActive(Transaction* transaction);
 /// behind from then on.
 void CommitAndEnd(Transaction& transaction);
 
+/// After a failed write the user has been told of: undoes what is left and
+/// ends the transaction. A failure to do so (the connection is gone, which
+/// undid the work already) changes nothing for the user and is passed over.
+void RollBackAndEnd(Transaction& transaction) noexcept;
+
 /// Before a write: refuses a disk without room or a replaced lock folder
 /// (Database::prepareToWrite), starts the transaction when needed, then
 /// commits retaining: afterwards it runs and holds no uncommitted work.

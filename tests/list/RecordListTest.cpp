@@ -323,6 +323,34 @@ TEST_F(RecordListTest, ADeleteMeetingALockedRowDeletesNothing) {
     }
 }
 
+// The list window's transaction ran for as long as the window was open, and
+// held back the collection of every row the pharmacy's software updated.
+TEST_F(RecordListTest, AnOpenListHoldsBackNoOnesGarbageCollection) {
+    Add({{1, 1, "H", "H", "A", 2}, {2, 1, "H", "H", "B", 1}});
+    OpenWindow();
+    ASSERT_TRUE(window->QREC.active());
+    auto counters = [&] {
+        Rows rows = Select("SELECT MON$OLDEST_ACTIVE, MON$NEXT_TRANSACTION FROM MON$DATABASE");
+        return std::pair{rows.query->asInteger(std::size_t{0}), rows.query->asInteger(std::size_t{1})};
+    };
+    const std::int64_t next = counters().second;
+    // The pharmacy's software marks what it has taken over, in transactions of its own.
+    for (int kayno = 1; kayno <= 2; ++kayno) Execute("UPDATE RECETE SET AKTAR = 'E' WHERE KAYNO = " + std::to_string(kayno));
+    EXPECT_GE(counters().first, next) << "a transaction older than the updates is still active";
+
+    // A deletion from the window ends its own transaction too.
+    MessageRecorder boxes(MessageResult::Yes, false);
+    window->ComboTip->setCurrentIndex(0);
+    window->ComboTipClick();
+    ASSERT_EQ(Patients().size(), 2u);
+    const std::int64_t beforeDeletion = counters().second;
+    window->DAOGrid1->setFocus();
+    QTest::keyClick(window->DAOGrid1, Qt::Key_Delete);
+    ASSERT_EQ(StoredHeaders(), (std::vector<std::int64_t>{2}));
+    Execute("UPDATE RECETE SET AKTAR = 'H' WHERE KAYNO = 2");
+    EXPECT_GE(counters().first, beforeDeletion) << "the deletion's transaction is still active";
+}
+
 /// Pixels that read as red in one cell, scrolled into view first.
 int RedPixels(TDAOGrid* grid, int row, int column) {
     const QModelIndex cell = grid->model()->index(row, column);
