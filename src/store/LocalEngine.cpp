@@ -81,13 +81,18 @@ std::string FolderAdvice(const fs::path& databaseFolder) {
            Shown(databaseFolder) + "'; sudo chmod 3770 '" + Shown(databaseFolder) + "'";
 }
 
-/// Made by root's engine (which gives its files to the firebird account) or
-/// by a Firebird server.
-bool LeftByAdministratorOrServer(const fs::path& path) {
+/// Who left a file that no user of the database can be asked to share: root's
+/// engine (which gives its files to the firebird account) or a Firebird
+/// server, or an account this computer does not have (a folder brought from
+/// another computer). Empty when a user of this computer owns it.
+std::string LeftByNoUserHere(const fs::path& path) {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return false;
+    if (stat(path.c_str(), &info) != 0) return {};
     const passwd* owner = getpwuid(info.st_uid);
-    return info.st_uid == 0 || (owner && std::strcmp(owner->pw_name, "firebird") == 0);
+    if (info.st_uid == 0 || (owner && std::strcmp(owner->pw_name, "firebird") == 0))
+        return Cp("yönetici ya da bir Firebird sunucusu");
+    if (!owner) return Cp("bu bilgisayarda olmayan bir hesap (") + std::to_string(info.st_uid) + ")";
+    return {};
 }
 
 /// What this user lacks in the lock folder, and what to do.
@@ -97,9 +102,10 @@ std::string NotOpenToUser(const std::string& what, const fs::path& path, const f
     // Only a group to share is named: never root's, the server's or a user's own.
     const std::string lacks = what + Cp(" bu kullanıcıya açık değil") +
                               (IsSharedGroup(gid) ? Cp(" (grup: ") + GroupName(gid) + ")" : std::string()) + ". ";
-    if (!LeftByAdministratorOrServer(path)) return lacks + FolderAdvice(databaseFolder);
+    const std::string leftBy = LeftByNoUserHere(path);
+    if (leftBy.empty()) return lacks + FolderAdvice(databaseFolder);
     // No group to join.
-    return lacks + Cp("Onu yönetici ya da bir Firebird sunucusu bırakmış. Veritabanı başka bir programda "
+    return lacks + Cp("Onu ") + leftBy + Cp(" bırakmış. Veritabanı başka bir programda "
                       "açıkken Kavlora kilit klasörünü yenileyemez: veritabanını kullanan bütün programları "
                       "kapatıp Kavlora'yı yeniden başlatın; olmazsa yönetici, programlar kapalıyken, kilit "
                       "klasörünü silsin: sudo rm -r '") +
@@ -191,12 +197,12 @@ bool ClearStaleLockFolder(const fs::path& folder, const fs::path& database) {
 
 /// The engine meets every other process in the lock folder; a file there that
 /// this user may not open stops it with a bare "Permission denied". One left
-/// by root or a server while nobody has the database open is cleared;
-/// otherwise say who owns it and what the user can do.
+/// by root, a server or an account this computer lacks, while nobody has the
+/// database open, is cleared; otherwise say who owns it and what to do.
 void CheckLockFolder(const fs::path& folder, const fs::path& database) {
     std::optional<fs::path> closed = FirstClosed(folder);
     if (!closed) return;
-    if (LeftByAdministratorOrServer(*closed) && folder == fs::path(LockFolderFor(database)) &&
+    if (!LeftByNoUserHere(*closed).empty() && folder == fs::path(LockFolderFor(database)) &&
         ClearStaleLockFolder(folder, database))
         closed = FirstClosed(folder);
     if (!closed) return;

@@ -304,4 +304,32 @@ TEST_F(UserFolderTest, TwoUsersShareAStickyFolderWhereNeitherRemovesTheOthersFil
     EXPECT_NE(cleared.out.find("Reçete Kaydedildi"), std::string::npos) << cleared.out;
 }
 
+// A lock folder brought from another computer, of an account this one does
+// not have, got the advice to join a group, which could not help.
+TEST_F(UserFolderTest, LockFilesOfAnAccountThisComputerLacksAreClearedOrLeftToTheAdministrator) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "needs to give files to another account";
+    constexpr uid_t kStranger = 4242;
+    ASSERT_EQ(getpwuid(kStranger), nullptr) << "uid 4242 is an account here";
+    ASSERT_EQ(AsUser(home.path(), KAVLORA_CREATEDB, {database}).status, 0);
+    const fs::path lockFolder = LockFolderFor(database);
+    // A table of the other computer's engine in a lock folder the user may
+    // use: cleared, as nobody has the database open.
+    const fs::path table = lockFolder / "fb_lock_stranger";
+    std::ofstream(table) << "x";
+    ASSERT_EQ(chown(table.c_str(), kStranger, kStranger), 0);
+    ASSERT_EQ(chmod(table.c_str(), 0600), 0);
+    const ToolRun cleared = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"});
+    EXPECT_EQ(cleared.status, 0) << cleared.out;
+    EXPECT_FALSE(fs::exists(table));
+
+    // The lock folder itself the other account's: left to the administrator.
+    ASSERT_EQ(chown(lockFolder.c_str(), kStranger, kStranger), 0);
+    ASSERT_EQ(chmod(lockFolder.c_str(), 0700), 0);
+    const ToolRun refused = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-2.html", "saved-2.html"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find("bu bilgisayarda olmayan bir hesap (4242)"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("sudo rm -r '" + lockFolder.string() + "'"), std::string::npos) << refused.out;
+    EXPECT_EQ(refused.out.find("adduser"), std::string::npos) << refused.out;
+}
+
 }  // namespace
