@@ -233,17 +233,15 @@ void PageCapture::StoreSavedPrescription() {
 }
 
 void PageCapture::StoreOrReport(const std::string& failureText, const std::function<void()>& write) {
-    // Nothing of a prescription the user was told about may be committed
-    // later with the next one, and no transaction stays open after it.
+    // The header and the lines are written in one transaction: whatever
+    // failed, nothing of the prescription is kept, nor committed later with
+    // the next one, and no transaction stays open after it.
     try {
         write();
     } catch (const DatabaseError& error) {
         RollBackAndEnd(IBTR);
-        ShowStoreFailure(failureText, error.what());
+        ShowStoreFailure(failureText + "\r" + Cp("Hiçbir bilgisi kaydedilmedi."), error.what());
         throw SilentAbort();
-    } catch (const SilentAbort&) {
-        RollBackAndEnd(IBTR);  // told already
-        throw;
     }
 }
 
@@ -279,7 +277,7 @@ void PageCapture::InsertSavedPrescription(const SavedHeader& header) {
     QINS.paramByName("NETTUTAR").setDouble(TextToAmount(header.net));
     QINS.paramByName("AKTAR").setText("H");
     QINS.paramByName("SIL").setText("H");
-    ExecChecked(QINS, Cp("Reçete Kaydedilemedi"), true, true);
+    QINS.execSql();
 
     QINS.close();
     QINS.setSql(kInsertDrugLine);
@@ -291,7 +289,7 @@ void PageCapture::InsertSavedPrescription(const SavedHeader& header) {
         QINS.paramByName("STOKADI").setText(CutToColumn(RXHAR.text("ILACADI"), kDrugNameWidth));
         for (const char* field : {"MIKTAR", "FIYAT", "TUTAR", "KADET", "DOZU", "HKPORAN"})
             QINS.paramByName(field).setDouble(RXHAR.number(field));
-        ExecChecked(QINS, Cp("Reçete İlaç Detayı Kaydedilemedi"), true, true);
+        QINS.execSql();
     }
     CommitAndEnd(IBTR);
 }
@@ -340,7 +338,7 @@ void PageCapture::InsertDeletion(const std::string& prescriptionNo, const std::s
     QINS.paramByName("HASTAADSOYAD").setText(TurkishUpperCase(patientName));
     QINS.paramByName("AKTAR").setText("H");
     QINS.paramByName("SIL").setText("E");
-    ExecChecked(QINS, Cp("Silinen Reçete Bilgisi Kaydedilemedi"), true, true);
+    QINS.execSql();
     CommitAndEnd(IBTR);
 }
 

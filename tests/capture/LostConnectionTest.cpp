@@ -48,6 +48,7 @@ TEST(LostConnection, FailedCaptureIsNamedAndTheNextOneIsStoredAfterTheServerRetu
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text.rfind(Cp("Reçete Kaydedilemedi\rHasta Adı : Ali Işık\r"
                                               "İşlem No  : 555001\r"
+                                              "Hiçbir bilgisi kaydedilmedi.\r"
                                               "Lütfen Destek Aldığınız Zentrivo Bayisine Danışın\r"),
                                            0),
               0u)

@@ -245,8 +245,9 @@ TEST_F(PageCaptureTest, FailureOnSecondDrugLineLeavesNothingAndTheNextCaptureWor
     EXPECT_EQ(Count("RECHAR"), 0);
     EXPECT_TRUE(notices.empty());
     ASSERT_EQ(messages.boxes.size(), 1u);
-    const std::string start = Cp("Reçete İlaç Detayı Kaydedilemedi\rLütfen Destek Aldığınız "
-                                 "Zentrivo Bayisine Danışın\r");
+    // The whole prescription, named, was not stored: not one line of it.
+    const std::string start = Cp("Reçete Kaydedilemedi\rHasta Adı : Ali Işık\rİşlem No  : 987654\r"
+                                 "Hiçbir bilgisi kaydedilmedi.\rLütfen Destek Aldığınız Zentrivo Bayisine Danışın\r");
     EXPECT_EQ(messages.boxes[0].text.substr(0, start.size()), start);
     EXPECT_NE(messages.boxes[0].text.find("refused for the test"), std::string::npos);
     EXPECT_EQ(capture->RXHAR.recordCount(), 0u);  // cleaned up all the same
@@ -367,9 +368,11 @@ TEST_P(RefusedWriteTest, IsToldStoresNothingAndOnlyADeletionIsTriedAgain) {
     EXPECT_THROW(Page(refused), SilentAbort);
 
     ASSERT_EQ(messages.boxes.size(), 1u);
-    const std::string start =
-        Cp(c.message) + "\r" + Cp("Lütfen Destek Aldığınız Zentrivo Bayisine Danışın\r");
+    const std::string start = Cp(c.message) + "\r" + Cp("Hasta Adı : ");
     EXPECT_EQ(messages.boxes[0].text.substr(0, start.size()), start);
+    EXPECT_NE(messages.boxes[0].text.find(
+                  Cp("Hiçbir bilgisi kaydedilmedi.\rLütfen Destek Aldığınız Zentrivo Bayisine Danışın\r")),
+              std::string::npos);
     EXPECT_NE(messages.boxes[0].text.find("REFUSED_IN_TEST"), std::string::npos);
     EXPECT_EQ(Count("RECETE"), 0);
     EXPECT_EQ(Count("RECHAR"), 0);
@@ -391,7 +394,7 @@ TEST_P(RefusedWriteTest, IsToldStoresNothingAndOnlyADeletionIsTriedAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Inserts, RefusedWriteTest,
     ::testing::Values(RefusedWrite{"Header", "RECETE", "SIL = 'E'", "Reçete Kaydedilemedi", false},
-                      RefusedWrite{"DrugLine", "RECHAR", "SIRA < 0", "Reçete İlaç Detayı Kaydedilemedi", false},
+                      RefusedWrite{"DrugLine", "RECHAR", "SIRA < 0", "Reçete Kaydedilemedi", false},
                       RefusedWrite{"Deletion", "RECETE", "SIL <> 'E'", "Silinen Reçete Bilgisi Kaydedilemedi",
                                    true}),
     [](const auto& test) { return std::string(test.param.name); });

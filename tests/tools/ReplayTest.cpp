@@ -123,7 +123,8 @@ TEST_F(ReplayTest, MessageBoxesGoToStandardErrorAndSetTheStatus) {
     const ReplayRun run = Replay(pages.path(), {store.name(), "drug-info-2.html", "saved-2.html", "missing.html"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("Reçete Kaydedilemedi\nLütfen Destek Aldığınız Zentrivo Bayisine Danışın\n"),
+    EXPECT_NE(run.err.find("Reçete Kaydedilemedi\nHasta Adı : "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Hiçbir bilgisi kaydedilmedi.\nLütfen Destek Aldığınız Zentrivo Bayisine Danışın\n"),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("NO_SAVES"), std::string::npos);
