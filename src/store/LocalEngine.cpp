@@ -128,7 +128,8 @@ void RefuseAdministratorOnSharedFolder(const fs::path& lockFolder) {
 bool MakeLockFolder(const fs::path& folder) {
     if (mkdir(folder.c_str(), 02770) != 0) {
         if (errno == EEXIST) return false;
-        LockFolderError(folder, std::strerror(errno));
+        // The system's text comes in the locale's UTF-8; messages are code page 1254.
+        LockFolderError(folder, Utf8ToCp1254(std::strerror(errno)));
     }
     struct stat parent {};
     if (stat(folder.parent_path().c_str(), &parent) == 0) {

@@ -162,6 +162,8 @@ TEST_F(UserFolderTest, ReadOnlyFileOrFolderIsToldAndLeftAsItWas) {
     EXPECT_EQ(readOnlyFolder.status, 2);
     EXPECT_NE(readOnlyFolder.out.find("Veritabanı kilit klasörü kullanılamıyor"), std::string::npos)
         << readOnlyFolder.out;
+    // The system's Turkish text, once shown as "EriÅŸim engellendi".
+    EXPECT_NE(readOnlyFolder.out.find("Erişim engellendi"), std::string::npos) << readOnlyFolder.out;
     EXPECT_EQ(fs::file_size(database), size);
     EXPECT_EQ(fs::last_write_time(database), changed);
 }
