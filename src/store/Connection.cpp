@@ -1,11 +1,14 @@
 #include "Connection.h"
 
+#include <optional>
 #include <string_view>
 
 #include "AsciiText.h"
 #include "Conversions.h"
 #include "Database.h"
 #include "Errors.h"
+#include "LocalEngine.h"
+#include "LocalRefusal.h"
 #include "Messages.h"
 #include "TextCodec.h"
 
@@ -36,6 +39,17 @@ bool AllOf(std::string_view text, bool (*allowed)(char)) {
     for (char c : text)
         if (!allowed(c)) return false;
     return !text.empty();
+}
+
+/// What comes before the engine's own text: for a database on this
+/// computer the cause and the step where the file tells them, never the
+/// network's advice; for a server the advice the message always gave.
+std::string RefusalText(const std::string& name, const DatabaseError& error) {
+    // "server/port:path" has a slash before its colon, as a local path may.
+    const bool onServer = IsServerName(name.substr(0, name.find(':')));
+    if (name.empty() || onServer || !IsLocalDatabaseName(name)) return ConnectionFailureText();
+    const std::optional<std::string> cause = LocalRefusal(name, error);
+    return Cp("Database Bağlantısı Sağlanamadı\r") + (cause ? *cause + "\r\r" : std::string());
 }
 
 }  // namespace
@@ -79,7 +93,7 @@ void ConnectDatabase(Database& database, const DatabaseLocation& location, const
         database.close();
         // Which database, and so which server, could not be reached.
         const std::string where = name.empty() ? "" : "\r\r" + Cp("Veritabanı: ") + Utf8ToCp1254(name);
-        ShowMessageBox({Cp("Database Bağlantı Hatası"), ConnectionFailureText() + error.what() + where,
+        ShowMessageBox({Cp("Database Bağlantı Hatası"), RefusalText(name, error) + error.what() + where,
                         MessageIcon::None, MessageButtons::Ok, MessageResult::Ok});
         throw ProgramStop();
     }

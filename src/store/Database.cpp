@@ -74,7 +74,12 @@ DatabaseError ToDatabaseError(const FbException& exception) {
     if (IsUtf8WithLetters(message)) message = Utf8ToCp1254(message);
     const intptr_t* errors = exception.getStatus()->getErrors();
     const long code = errors[0] == isc_arg_gds ? static_cast<long>(errors[1]) : 0;
-    return DatabaseError(message, code);
+    // The vector's items: a type and a value, a counted string two values.
+    std::vector<long> codes;
+    for (std::size_t i = 0; errors[i] != isc_arg_end; i += errors[i] == isc_arg_cstring ? 3 : 2) {
+        if (errors[i] == isc_arg_gds) codes.push_back(static_cast<long>(errors[i + 1]));
+    }
+    return DatabaseError(message, code, std::move(codes));
 }
 
 /// Runs one client call; the client's exception becomes our DatabaseError.

@@ -83,8 +83,11 @@ TEST_F(MainWindowTest, ConnectionFailureTellsAndStopsTheProgram) {
     EXPECT_EQ(box.caption, Cp("Database Bağlantı Hatası"));
     EXPECT_EQ(box.icon, MessageIcon::None);
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
-    ASSERT_GT(box.text.size(), ConnectionFailureText().size());  // the database's message follows
-    EXPECT_EQ(box.text.substr(0, ConnectionFailureText().size()), ConnectionFailureText());
+    EXPECT_EQ(box.text.rfind(Cp("Database Bağlantısı Sağlanamadı\rVeritabanının klasörü yok: '") +
+                                 (empty.path() / "YOK").string() + "'",
+                             0),
+              0u)
+        << box.text;
 }
 
 TEST_F(MainWindowTest, RequiredVersionShowsNothingAndStaysOpen) {

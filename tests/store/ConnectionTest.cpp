@@ -101,7 +101,9 @@ TEST(ConnectDatabase, OpensTheLocalFileWhateverTheServerSettings) {
     EXPECT_TRUE(db.connected());
 }
 
-TEST(ConnectDatabase, FailureShowsTheFixedTextAndTheDatabaseMessageThenStops) {
+// A local database that could not be opened got the network's advice
+// (firewall, IP settings) first and no step that helps.
+TEST(ConnectDatabase, ALocalFailureLeadsWithItsCauseAndStepAndEndsWithTheDatabaseMessage) {
     kavlora::testing::TempDir dir;
     MessageRecorder messages;
     Database db;
@@ -113,13 +115,15 @@ TEST(ConnectDatabase, FailureShowsTheFixedTextAndTheDatabaseMessageThenStops) {
     EXPECT_EQ(box.caption, Cp("Database Bağlantı Hatası"));
     EXPECT_EQ(box.icon, MessageIcon::None);
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
-    const std::string fixed = Cp(
-        "Database Bağlantısı Sağlanamadı\rEğer Sisteminizde Firewall Varsa Programa Geçiş İzni "
-        "Veriniz\rAğ Protokollerini Ve Ip Ayarlarınızı Kontrol Ediniz\rDovrakis Programındaki "
-        "Ayarları Kontrol Ediniz\rVeya Destek Aldığınız Firmaya Başvurunuz\r\r");
-    ASSERT_GT(box.text.size(), fixed.size());
-    EXPECT_EQ(box.text.substr(0, fixed.size()), fixed);
-    EXPECT_NE(box.text.find("YOK.FDB"), std::string::npos);  // the database's own message follows
+    const std::string lead = Cp("Database Bağlantısı Sağlanamadı\rVeritabanı dosyası yok: '") + missing +
+                             Cp("'. Yolunu düzeltin ya da yeni bir veritabanı oluşturun: kavlora-createdb '") +
+                             missing + "'\r\r";
+    EXPECT_EQ(box.text.substr(0, lead.size()), lead);
+    EXPECT_EQ(box.text.find("Firewall"), std::string::npos);
+    // The database's own message and the database's name follow, for support.
+    const std::size_t engine = box.text.find("I/O error");
+    EXPECT_NE(engine, std::string::npos) << box.text;
+    EXPECT_GT(box.text.rfind(Cp("Veritabanı: ") + missing), engine);
 }
 
 std::string Bytes(const std::filesystem::path& file) {
@@ -129,8 +133,8 @@ std::string Bytes(const std::filesystem::path& file) {
     return bytes.str();
 }
 
-/// Bad locations give the connection message with the database's own text
-/// and leave what is there as it was.
+/// Bad locations give the connection message with their cause and step
+/// first, the database's own text after, and leave what is there as it was.
 TEST(ConnectDatabase, BadLocationsAreToldAndLeftUntouched) {
     TempDatabase good;
     kavlora::testing::TempDir dir;
@@ -147,14 +151,21 @@ TEST(ConnectDatabase, BadLocationsAreToldAndLeftUntouched) {
         header.seekp(18);
         header.put('\x0b');
     }
+    const auto empty = dir.path() / "BOS.FDB";
+    std::ofstream{empty};
+    const auto cut = dir.path() / "YARIM.FDB";
+    std::ofstream(cut, std::ios::binary) << Bytes(good.name()).substr(0, 10);
     struct Case {
         std::filesystem::path location;
+        const char* cause;     ///< what the message leads with, UTF-8
         const char* expected;  ///< in the database's message
     } cases[] = {
-        {dir.path() / "YOK" / "ECZANE.FDB", "No such file"},
-        {dir.path(), "Is a directory"},
-        {notDatabase, "not a valid database"},
-        {older, "unsupported on-disk structure"},
+        {dir.path() / "YOK" / "ECZANE.FDB", "Veritabanının klasörü yok: ", "No such file"},
+        {dir.path(), "Veritabanının yolu bir klasörü gösteriyor: ", "Is a directory"},
+        {notDatabase, "Dosya bir Firebird veritabanı değil ya da bozuk", "not a valid database"},
+        {empty, "Dosya bir Firebird veritabanı değil ya da bozuk", ""},
+        {cut, "Dosya bir Firebird veritabanı değil ya da bozuk", ""},
+        {older, "Veritabanı eski bir Firebird sürümünün biçiminde (ODS 11). Bayiniz", "unsupported on-disk structure"},
     };
     for (const Case& c : cases) {
         const bool existed = std::filesystem::exists(c.location);
@@ -164,7 +175,8 @@ TEST(ConnectDatabase, BadLocationsAreToldAndLeftUntouched) {
         EXPECT_THROW(ConnectDatabase(db, {"", "", c.location.string()}, {}), ProgramStop) << c.location;
         ASSERT_EQ(messages.boxes.size(), 1u) << c.location;
         EXPECT_EQ(messages.boxes[0].caption, Cp("Database Bağlantı Hatası"));
-        EXPECT_EQ(messages.boxes[0].text.rfind(ConnectionFailureText(), 0), 0u);
+        EXPECT_EQ(messages.boxes[0].text.rfind(Cp("Database Bağlantısı Sağlanamadı\r") + Cp(c.cause), 0), 0u)
+            << messages.boxes[0].text;
         EXPECT_NE(messages.boxes[0].text.find(c.expected), std::string::npos) << c.location << "\n"
             << messages.boxes[0].text;
         EXPECT_EQ(std::filesystem::exists(c.location), existed) << c.location;
@@ -172,6 +184,28 @@ TEST(ConnectDatabase, BadLocationsAreToldAndLeftUntouched) {
             EXPECT_EQ(Bytes(c.location), before);
         }
     }
+}
+
+// A dealer's maintenance (gfix -shut) gave the network's advice.
+TEST(ConnectDatabase, ADatabaseShutForMaintenanceSaysSoAndWhatToDo) {
+    TempDatabase store;
+    const std::string gfix = kavlora::testing::FirebirdToolVariables(store.name()) + "gfix -user SYSDBA ";
+    ASSERT_EQ(std::system((gfix + "-shut full -force 0 '" + store.name() + "'").c_str()), 0);
+    {
+        MessageRecorder messages;
+        Database db;
+        EXPECT_THROW(ConnectDatabase(db, {"", "", store.name()}, {}), ProgramStop);
+        ASSERT_EQ(messages.boxes.size(), 1u);
+        EXPECT_EQ(messages.boxes[0].text.rfind(Cp("Database Bağlantısı Sağlanamadı\rVeritabanı bakım için kapatılmış "
+                                                  "(gfix -shut). Bakım bitince bayiniz açsın (gfix -online)"),
+                                               0),
+                  0u)
+            << messages.boxes[0].text;
+    }
+    ASSERT_EQ(std::system((gfix + "-online '" + store.name() + "'").c_str()), 0);
+    Database db;
+    ConnectDatabase(db, {"", "", store.name()}, {});
+    EXPECT_TRUE(db.connected());
 }
 
 TEST(ConnectDatabase, DatabaseHeldExclusivelyByAnotherProgramIsTold) {
@@ -195,8 +229,13 @@ TEST(ConnectDatabase, DatabaseHeldExclusivelyByAnotherProgramIsTold) {
     Database db;
     EXPECT_THROW(ConnectDatabase(db, {"", "", store.name()}, {}), ProgramStop);
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text.rfind(ConnectionFailureText(), 0), 0u);
-    EXPECT_GT(messages.boxes[0].text.size(), ConnectionFailureText().size()) << messages.boxes[0].text;
+    EXPECT_EQ(messages.boxes[0].text.rfind(Cp("Database Bağlantısı Sağlanamadı\rVeritabanını başka kipte çalışan "
+                                              "bir Firebird sunucusu (ya da programı) açık tutuyor. Kavlora'yı o "
+                                              "sunucu üzerinden bağlayın"),
+                                           0),
+              0u)
+        << messages.boxes[0].text;
+    EXPECT_NE(messages.boxes[0].text.find("Database already opened"), std::string::npos) << messages.boxes[0].text;
     std::fputs("QUIT;\n", holder);
     EXPECT_EQ(pclose(holder), 0);
 }

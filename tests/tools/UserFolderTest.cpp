@@ -153,6 +153,22 @@ TEST_F(UserFolderTest, ReadOnlyFileOrFolderIsToldAndLeftAsItWas) {
     EXPECT_EQ(readOnlyFile.status, 2);
     EXPECT_NE(readOnlyFile.out.find("Database Bağlantısı Sağlanamadı"), std::string::npos) << readOnlyFile.out;
     EXPECT_NE(readOnlyFile.out.find("read-write"), std::string::npos) << readOnlyFile.out;
+    EXPECT_NE(readOnlyFile.out.find("Veritabanı dosyası salt okunur: '" + database + "'. Yazılabilir yapın: chmod u+w"),
+              std::string::npos)
+        << readOnlyFile.out;
+    EXPECT_EQ(readOnlyFile.out.find("Firewall"), std::string::npos) << readOnlyFile.out;
+
+    if (RunningAsRoot()) {  // a file of another account, which the user may not write
+        ASSERT_EQ(chown(database.c_str(), 0, 0), 0);
+        fs::permissions(database, fs::perms::owner_read | fs::perms::owner_write);
+        const ToolRun othersFile = AsUser(home.path(), KAVLORA_REPLAY, {database, "drug-info-1.html", "saved-1.html"});
+        EXPECT_EQ(othersFile.status, 2);
+        EXPECT_NE(othersFile.out.find("Veritabanı dosyasını bu kullanıcı okuyup yazamıyor: '" + database +
+                                      "' (root:root). Yönetici dosyayı veritabanı kullanıcılarının grubuna versin"),
+                  std::string::npos)
+            << othersFile.out;
+        GiveToUser(home.path());
+    }
 
     fs::permissions(database, fs::perms::owner_read | fs::perms::owner_write);
     fs::remove_all(folder / ".firebird-lock");
