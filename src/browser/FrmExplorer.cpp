@@ -496,6 +496,8 @@ void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html, co
         try {
             const PageKind page = Capture.ProcessCompletedPage(html ? SerializePageText(*html) : std::nullopt);
             kind = JournalKind(page, !Capture.findings().empty());
+            if (html && page == PageKind::DrugInfo) drugPage_ = ServingPage{*html, address};
+            if (html && page == PageKind::List) listPage_ = ServingPage{*html, address};
             if (const auto counter = Capture.counterBroughtTo())
                 StatusPanel0->setText(QStringLiteral("Reçete sayacı kayıtların gerisindeydi; en büyük kayıt "
                                                      "numarasına (%1) getirildi.")
@@ -505,7 +507,12 @@ void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html, co
             throw;
         }
     });
-    // Support needs the pages that store or delete prescriptions, and those that failed.
+    // Support needs the pages that store or delete prescriptions, and those
+    // that failed with the pages that served them, to replay them.
+    if (html && kind == kFailedCaptureKind) {
+        if (drugPage_) KeepInJournal(drugPage_->html, kFailedCaptureKind + QStringLiteral("-ilac"), drugPage_->address);
+        if (listPage_) KeepInJournal(listPage_->html, kFailedCaptureKind + QStringLiteral("-liste"), listPage_->address);
+    }
     if (html && !kind.isEmpty()) KeepInJournal(*html, kind, address);
     emit completedPageHandled();
 }

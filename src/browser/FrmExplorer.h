@@ -6,6 +6,8 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "CaptureJournal.h"
 #include "CaptureNotice.h"
@@ -219,6 +221,15 @@ private:
     bool takenEarly_ = false;
     /// A journal that could not be written has been reported in this window.
     bool journalReported_ = false;
+    /// A page that serves a later one, as it came: the drug page a saved page
+    /// takes its barcodes from, or the list a deletion is found in. Kept in
+    /// memory only, for the journal to keep beside a capture that fails.
+    struct ServingPage {
+        std::string html;
+        QUrl address;
+    };
+    std::optional<ServingPage> drugPage_;
+    std::optional<ServingPage> listPage_;
     /// A failed renderer was replaced and its page is loading again.
     bool reopening_ = false;
     bool shown_ = false;

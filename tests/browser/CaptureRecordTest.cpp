@@ -149,9 +149,11 @@ TEST_F(CaptureRecordTest, PageOfACaptureThatFailedIsJournaled) {
     EXPECT_NE(messages.boxes[0].text.find(Cp("Reçete Kaydedilemedi")), std::string::npos);
     messages.boxes.clear();
     EXPECT_EQ(Count("RECETE"), 0);
+    // The drug page it was saved with comes first, for support to replay both.
     const QStringList files = JournalFiles();
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(files[0].endsWith(QStringLiteral("-hata.html"))) << files[0].toStdString();
+    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(files[0].endsWith(QStringLiteral("-hata-ilac.html"))) << files[0].toStdString();
+    EXPECT_TRUE(files[1].endsWith(QStringLiteral("-hata.html"))) << files[1].toStdString();
     EXPECT_TRUE(explorer->StatusPanel1->text().isEmpty());
 }
 
