@@ -32,8 +32,8 @@ using testing::TempDatabase;
 using testing::TempDir;
 
 /// Whether every transaction started before this check has ended: the
-/// oldest one still active is the check's own. A program that dies with its
-/// default transaction running leaves that one active.
+/// oldest one still active is the check's own. A program that dies with a
+/// transaction running leaves that one active.
 bool EveryEarlierTransactionEnded(const TempDatabase& store) {
     Database db;
     db.open(store.params());
@@ -78,14 +78,29 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignalTest,
                                            SignalCase{"Hup", SIGHUP}),
                          [](const auto& each) { return std::string(each.param.name); });
 
-// What the check above tells apart: a program that gets no chance to end.
-TEST_F(ProgramProcessTest, AKilledProgramLeavesItsTransactionRunning) {
+// The main window held a transaction from its start to its end: a killed
+// program left it running, and garbage collection stopped there until a
+// sweep. The check above tells a transaction left running apart, as the
+// test's own shows first.
+TEST_F(ProgramProcessTest, AProgramKilledWhileIdleLeavesNoTransactionRunning) {
+    {
+        Database db;
+        db.open(store.params());
+        Transaction held(db);
+        held.start();
+        EXPECT_FALSE(EveryEarlierTransactionEnded(store)) << "the check misses a transaction left running";
+        held.commit();
+    }
     ASSERT_TRUE(EveryEarlierTransactionEnded(store));
     StartTakingSignal(SIGTERM);
+    // Its first look at the database's version over, the running program
+    // holds none.
+    ASSERT_TRUE(WaitUntil([&] { return EveryEarlierTransactionEnded(store); }, kLimitMs))
+        << "the idle program holds a transaction";
     program.kill();
     ASSERT_TRUE(program.waitForFinished(kLimitMs));
     EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
-    EXPECT_FALSE(EveryEarlierTransactionEnded(store));
+    EXPECT_TRUE(EveryEarlierTransactionEnded(store));
 }
 
 // A pharmacist's own account, a database folder named with Turkish letters,
