@@ -38,7 +38,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 TFrmMenu::TFrmMenu(const DatabaseLocation& location, const Credentials& credentials, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      Waiting(IBDB, QGENERATOR, ShowRecordNotice, WaitingCaptures::UserFolder(), CaptureJournal::UserJournal()) {
     setObjectName(QStringLiteral("FrmMenu"));
     CreateControls();
     FormCreate(location, credentials);
@@ -92,9 +93,12 @@ void TFrmMenu::showEvent(QShowEvent* event) {
 void TFrmMenu::FormShow() {
     Guarded([this] {
         const std::int64_t version = GeneratorValue(QGENERATOR, "DBVERSIYON", 0);
-        if (version == kRequiredDatabaseVersion) return;
-        ShowMessageText(VersionMismatchText(version));
-        close();
+        if (version != kRequiredDatabaseVersion) {
+            ShowMessageText(VersionMismatchText(version));
+            close();
+            return;
+        }
+        Waiting.StoreWaiting();
     });
 }
 
@@ -105,7 +109,7 @@ TFrmMenu::~TFrmMenu() {
 }
 
 void TFrmMenu::SSKRecetesiGirClick() {
-    Guarded([this] { TFrmExplorer::OpenSsk(IBDB, QGENERATOR, ShowRecordNotice); });
+    Guarded([this] { TFrmExplorer::OpenSsk(IBDB, QGENERATOR, ShowRecordNotice, &Waiting); });
 }
 
 void TFrmMenu::BitBtn1Click() {

@@ -4,6 +4,7 @@
 
 #include "Connection.h"
 #include "Database.h"
+#include "WaitingCaptures.h"
 
 class QAction;
 class QPushButton;
@@ -31,6 +32,8 @@ public:
     Query QGEN{IBDB, IBTR};                                    ///< for SyncGeneratorToMax
     Transaction IBTRGENERATOR{IBDB, TransactionEnd::Commit};
     Query QGENERATOR{IBDB, IBTRGENERATOR};                     ///< for GeneratorValue
+    /// The captures that wait for the database, stored from the first showing on.
+    WaitingCaptures Waiting;
 
     QPushButton* SSKRecetesiGir;
     QPushButton* BitBtn1;
@@ -51,7 +54,8 @@ protected:
 private:
     void CreateControls();
     void FormCreate(const DatabaseLocation& location, const Credentials& credentials);
-    /// The database version check of the first showing.
+    /// The database version check of the first showing; then the captures
+    /// that waited since the last run are stored.
     void FormShow();
 
     bool shown_ = false;

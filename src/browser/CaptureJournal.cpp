@@ -1,6 +1,5 @@
 #include "CaptureJournal.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -12,7 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BrowserPage.h"
+#include "Edition.h"
 #include "FileErrors.h"
+#include "PageFile.h"
 #include "QtText.h"
 
 namespace kavlora {
@@ -45,29 +47,11 @@ std::vector<Page> Pages(const QString& folder) {
     return pages;
 }
 
-/// A UTF-8 byte order mark: the page's own META may declare another
-/// character set, which the text no longer has.
-const QByteArray kUtf8Mark("\xEF\xBB\xBF");
-
 /// `what` failed on `path` with the system's `error`.
 [[noreturn]] void Fail(const QString& what, const QString& path, int error) {
     const QString text = what + QStringLiteral(":\r") + path + QStringLiteral("\r") + FileErrorText(error);
     throw std::runtime_error(
         FromQString(text + QStringLiteral("\rReçeteler yine kaydedilir; sayfalar günlüğe yazılamıyor.")));
-}
-
-/// Writes all of `data`; the system's error number when it cannot, else 0.
-int WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
 }
 
 }  // namespace
@@ -88,6 +72,11 @@ QString JournalKind(PageKind kind, bool withFindings) {
 
 CaptureJournal::CaptureJournal(QString folder, int days) : folder_(std::move(folder)), days_(days) {}
 
+CaptureJournal CaptureJournal::UserJournal() {
+    return CaptureJournal(QDir(UserDataFolder()).filePath(QStringLiteral("kayit-gunlugu")),
+                          UserSettings().value(QStringLiteral("KayitGunluguGun"), kDefaultDays).toInt());
+}
+
 void CaptureJournal::Prepare() const {
     const fs::path folder(QFile::encodeName(folder_).toStdString());
     std::error_code error;
@@ -105,27 +94,14 @@ void CaptureJournal::Keep(const std::string& html, const QString& kind, const QD
     // back must not make the new pages look older than the ones before.
     Page page{pages.empty() ? 1 : pages.back().number + 1, QString(), when};
     const QString named = when.toString(QStringLiteral("-yyyyMMdd-HHmmss-zzz-")) + kind + QStringLiteral(".html");
-    QString path;
-    int fd = -1;
     for (;; ++page.number) {
         page.name = QStringLiteral("%1").arg(page.number, 6, 10, QLatin1Char('0')) + named;
-        path = QDir(folder_).filePath(page.name);
-        fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) break;
+        const QString path = QDir(folder_).filePath(page.name);
+        const int error = WritePageFile(path, {html, address}, false);
+        if (!error) break;
         // The same name written meanwhile (another window's page of the same
         // kind in the same millisecond): the next number.
-        if (errno != EEXIST) Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), path, errno);
-    }
-    // No sign-in of the address is kept; "--" would end the comment early.
-    const QByteArray source =
-        "<!-- kavlora-adres: " + address.toEncoded(QUrl::RemoveUserInfo).replace("--", "%2D%2D") + " -->\n";
-    int error = WriteAll(fd, kUtf8Mark.constData(), static_cast<std::size_t>(kUtf8Mark.size()));
-    if (!error) error = WriteAll(fd, source.constData(), static_cast<std::size_t>(source.size()));
-    if (!error) error = WriteAll(fd, html.data(), html.size());
-    if (close(fd) != 0 && !error) error = errno;
-    if (error) {
-        unlink(QFile::encodeName(path).constData());
-        Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), path, error);
+        if (error != EEXIST) Fail(QStringLiteral("Kayıt günlüğüne yazılamadı"), path, error);
     }
     pages.push_back(page);
     // Health data is kept no longer than support may need it.

@@ -17,6 +17,8 @@ QString JournalKind(PageKind kind, bool withFindings = false);
 
 /// The kind in the name of a page whose capture failed.
 inline const QString kFailedCaptureKind = QStringLiteral("hata");
+/// The kind in the name of a page whose capture waits for the database.
+inline const QString kWaitingCaptureKind = QStringLiteral("bekletildi");
 
 /// The capture journal for support: the HTML of the saved, changed and
 /// deletion pages, and of every page a capture failed on, one file each, in
@@ -33,6 +35,8 @@ public:
 
     /// A journal in `folder` that keeps pages `days` days at most.
     CaptureJournal(QString folder, int days);
+    /// The user's journal, in UserDataFolder()/kayit-gunlugu.
+    static CaptureJournal UserJournal();
 
     const QString& folder() const { return folder_; }
 

@@ -36,6 +36,8 @@
 #include "QtText.h"
 #include "SourceWindow.h"
 #include "StartAddress.h"
+#include "StoreRoutines.h"
+#include "WaitingCaptures.h"
 
 namespace kavlora {
 namespace {
@@ -85,7 +87,8 @@ QAction* MakeAction(QObject* parent, const char* name, const QString& caption) {
 
 }  // namespace
 
-TFrmExplorer::TFrmExplorer(Database& database, Query& generatorQuery, RecordNotice notice, QWidget* parent)
+TFrmExplorer::TFrmExplorer(Database& database, Query& generatorQuery, RecordNotice notice, WaitingCaptures* waiting,
+                           QWidget* parent)
     : QMainWindow(parent),
       Capture(database, generatorQuery,
               [this, notice = std::move(notice)](PrescriptionKind kind, const std::string& text,
@@ -93,9 +96,9 @@ TFrmExplorer::TFrmExplorer(Database& database, Query& generatorQuery, RecordNoti
                   CaptureNoticed(kind, text, findings, notice);
               }),
       Dialogs(QtPageDialogs()),
-      Journal(QDir(UserDataFolder()).filePath(QStringLiteral("kayit-gunlugu")),
-              UserSettings().value(QStringLiteral("KayitGunluguGun"), CaptureJournal::kDefaultDays).toInt()),
+      Journal(CaptureJournal::UserJournal()),
       OpenFolder(&QDesktopServices::openUrl),
+      waiting_(waiting),
       completions_([this](const CompletionQueue::PageHtml& html, const std::string& address) {
           HandleCompletedPage(html, QUrl(QString::fromStdString(address)));
       }) {
@@ -105,6 +108,11 @@ TFrmExplorer::TFrmExplorer(Database& database, Query& generatorQuery, RecordNoti
     CreateControls();
     CreateMenus();
     FormCreate();
+    if (waiting_) {
+        Capture.storeWaitingFirst = [this] { return waiting_->StoreWaiting(); };
+        connect(waiting_, &WaitingCaptures::countChanged, this, &TFrmExplorer::ShowWaitingCount);
+        ShowWaitingCount(waiting_->count());
+    }
 }
 
 TFrmExplorer::~TFrmExplorer() {
@@ -120,8 +128,9 @@ TFrmExplorer::~TFrmExplorer() {
 
 TFrmExplorer* TFrmExplorer::Instance() { return instance; }
 
-TFrmExplorer* TFrmExplorer::OpenSsk(Database& database, Query& generatorQuery, RecordNotice notice) {
-    if (!instance) instance = new TFrmExplorer(database, generatorQuery, std::move(notice));
+TFrmExplorer* TFrmExplorer::OpenSsk(Database& database, Query& generatorQuery, RecordNotice notice,
+                                     WaitingCaptures* waiting) {
+    if (!instance) instance = new TFrmExplorer(database, generatorQuery, std::move(notice), waiting);
     instance->setPrescriptionKind(0);
     instance->show();
     instance->raise();
@@ -243,9 +252,13 @@ void TFrmExplorer::CreateControls() {
     StatusPanel1 = new QLabel(this);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     // Addresses and texts of pages, shown as they are, never as markup.
-    for (QLabel* panel : {StatusPanel0, StatusPanel1}) panel->setTextFormat(Qt::PlainText);
+    StatusPanelWaiting = new QLabel(this);
+    StatusPanelWaiting->setObjectName(QStringLiteral("StatusPanelWaiting"));
+    StatusPanelWaiting->hide();
+    for (QLabel* panel : {StatusPanel0, StatusPanel1, StatusPanelWaiting}) panel->setTextFormat(Qt::PlainText);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(StatusPanel0, 1);
+    statusBar()->addPermanentWidget(StatusPanelWaiting);
     statusBar()->addPermanentWidget(StatusPanel1);
 }
 
@@ -490,31 +503,67 @@ void TFrmExplorer::HandleCompletedPage(const CompletionQueue::PageHtml& html, co
         emit completedPageHandled();
         return;
     }
-    Capture.SetPageOrigin(PageOrigin(address));
+    const std::string origin = PageOrigin(address);
+    Capture.SetPageOrigin(origin);
+    // A serving page of another origin serves nothing here.
+    for (std::optional<ServingPage>* serving : {&drugPage_, &listPage_}) {
+        if (*serving && PageOrigin((*serving)->address) != origin) serving->reset();
+    }
     QString kind;
+    bool deletionWaits = false;
     Guarded([&] {
         try {
             const PageKind page = Capture.ProcessCompletedPage(html ? SerializePageText(*html) : std::nullopt);
             kind = JournalKind(page, !Capture.findings().empty());
             if (html && page == PageKind::DrugInfo) drugPage_ = ServingPage{*html, address};
-            if (html && page == PageKind::List) listPage_ = ServingPage{*html, address};
+            // The list the next deletion is found in: a deletion page shows it too.
+            if (html && (page == PageKind::List || page == PageKind::Deletion)) listPage_ = ServingPage{*html, address};
             if (const auto counter = Capture.counterBroughtTo())
                 StatusPanel0->setText(QStringLiteral("Reçete sayacı kayıtların gerisindeydi; en büyük kayıt "
                                                      "numarasına (%1) getirildi.")
                                           .arg(*counter));
+        } catch (const CaptureWaits& waits) {
+            kind = KeepWaiting(waits, html.value_or(std::string()), address);
+            deletionWaits = kind == kWaitingCaptureKind && waits.page() == PageKind::Deletion;
         } catch (...) {
             kind = kFailedCaptureKind;
             throw;
         }
     });
     // Support needs the pages that store or delete prescriptions, and those
-    // that failed with the pages that served them, to replay them.
-    if (html && kind == kFailedCaptureKind) {
-        if (drugPage_) KeepInJournal(drugPage_->html, kFailedCaptureKind + QStringLiteral("-ilac"), drugPage_->address);
-        if (listPage_) KeepInJournal(listPage_->html, kFailedCaptureKind + QStringLiteral("-liste"), listPage_->address);
+    // that failed or wait with the pages that served them, to replay them.
+    if (html && (kind == kFailedCaptureKind || kind == kWaitingCaptureKind)) {
+        if (drugPage_) KeepInJournal(drugPage_->html, kind + QStringLiteral("-ilac"), drugPage_->address);
+        if (listPage_) KeepInJournal(listPage_->html, kind + QStringLiteral("-liste"), listPage_->address);
     }
     if (html && !kind.isEmpty()) KeepInJournal(*html, kind, address);
+    // Kept, the deletion is done as far as this window goes: the next one
+    // is found in this page's list.
+    if (deletionWaits) listPage_ = ServingPage{*html, address};
     emit completedPageHandled();
+}
+
+QString TFrmExplorer::KeepWaiting(const CaptureWaits& waits, const std::string& html, const QUrl& address) {
+    const bool deletion = waits.page() == PageKind::Deletion;
+    const std::optional<ServingPage>& serving = deletion ? listPage_ : drugPage_;
+    std::vector<KeptPage> pages;
+    if (serving) pages.push_back({{serving->html, serving->address}, deletion ? QStringLiteral("liste") : QStringLiteral("ilac")});
+    pages.push_back({{html, address}, deletion ? QStringLiteral("silindi") : QStringLiteral("kaydedildi")});
+    try {
+        // A page the engine did not give cannot be stored later.
+        if (html.empty()) throw std::runtime_error(FromQString(QStringLiteral("Sayfanın metni alınamadı.")));
+        waiting_->Keep(pages, waits);
+        StatusPanel1->setText(LastCaptureText(QTime::currentTime(), CaptureNotice::Read(ToQString(waits.notice()))));
+    } catch (const std::runtime_error& error) {
+        ShowStoreFailure(waits.failure() + "\r" + waits.cause() + "\r" + error.what(), waits.databaseMessage());
+        return kFailedCaptureKind;
+    }
+    return kWaitingCaptureKind;
+}
+
+void TFrmExplorer::ShowWaitingCount(int waiting) {
+    StatusPanelWaiting->setText(QStringLiteral("Bekleyen reçete: %1").arg(waiting));
+    StatusPanelWaiting->setVisible(waiting > 0);
 }
 
 void TFrmExplorer::CaptureNoticed(PrescriptionKind kind, const std::string& text, const std::string& findings,

@@ -30,6 +30,7 @@ class BusyIndicator;
 class DownloadSaver;
 class FindBar;
 class PagePrinter;
+class WaitingCaptures;
 
 /// The browser window in which the pharmacist works in the SSK pharmacy web
 /// application. It opens the application's start page by itself, keeps its
@@ -41,17 +42,23 @@ class PagePrinter;
 /// PageTextDeadline (not counting the time the page's own box is open), or
 /// whose renderer ended, is handed on as unreadable, so that the pages after
 /// it are still captured; the pharmacist is told, and its text is still used
-/// if it comes before the next page is handled. Saved, changed and deletion
-/// pages, and pages a capture failed on, go into the capture journal. Closing the window destroys
-/// it, with its capture state and the pop-ups its pages opened.
+/// if it comes before the next page is handled. A capture the database
+/// cannot take for now (shut down, away, its disk full) waits with its pages
+/// in the program's WaitingCaptures and is stored once it can. Saved, changed
+/// and deletion pages, and pages a capture failed on or that wait, go into
+/// the capture journal. Closing the window destroys it, with its capture state
+/// and the pop-ups its pages opened.
 class TFrmExplorer : public QMainWindow {
     Q_OBJECT
 
 public:
     /// `database` and `generatorQuery` are the main window's; `notice` is
-    /// told of every stored prescription. The window destroys itself when
-    /// closed; its start page opens once the event loop runs again.
-    TFrmExplorer(Database& database, Query& generatorQuery, RecordNotice notice, QWidget* parent = nullptr);
+    /// told of every stored prescription. With `waiting`, a capture the
+    /// database cannot take for now is kept there; without, it is told as
+    /// failed. The window destroys itself when closed; its start page opens
+    /// once the event loop runs again.
+    TFrmExplorer(Database& database, Query& generatorQuery, RecordNotice notice, WaitingCaptures* waiting = nullptr,
+                 QWidget* parent = nullptr);
     ~TFrmExplorer() override;
 
     /// The program-wide reference to the SSK browser window: the live window
@@ -60,7 +67,8 @@ public:
     /// The main window's button: makes the SSK browser window when there is
     /// none (it becomes the instance), sets its kind to 0 and shows it; an
     /// existing one comes to the front.
-    static TFrmExplorer* OpenSsk(Database& database, Query& generatorQuery, RecordNotice notice);
+    static TFrmExplorer* OpenSsk(Database& database, Query& generatorQuery, RecordNotice notice,
+                                 WaitingCaptures* waiting);
 
     PrescriptionKind prescriptionKind() const { return Capture.prescriptionKind; }
     void setPrescriptionKind(PrescriptionKind kind) { Capture.prescriptionKind = kind; }
@@ -101,6 +109,8 @@ public:
     QLabel* StatusPanel0;
     /// The last capture of this window: time, what was done and the patient.
     QLabel* StatusPanel1;
+    /// How many captures wait for the database; hidden while none does.
+    QLabel* StatusPanelWaiting;
 
     /// Tool images: back, forward, stop, refresh, stop while loading, print, close.
     std::array<QIcon, 7> NavigatorImages;
@@ -203,6 +213,11 @@ private:
     /// passed on to `notice`.
     void CaptureNoticed(PrescriptionKind kind, const std::string& text, const std::string& findings,
                         const RecordNotice& notice);
+    /// Keeps the capture that waits, with the page that served it, for
+    /// storing later; one that cannot be kept is told as failed. The kind
+    /// the journal keeps the page under.
+    QString KeepWaiting(const CaptureWaits& waits, const std::string& html, const QUrl& address);
+    void ShowWaitingCount(int waiting);
     /// Keeps a page in the journal; a journal that cannot be written is
     /// reported once a window, and capture goes on.
     void KeepInJournal(const std::string& html, const QString& kind, const QUrl& address);
@@ -212,6 +227,7 @@ private:
     void OnTriggered(QAction* action, void (TFrmExplorer::*handler)());
 
     BrowserPage* page_;
+    WaitingCaptures* waiting_;
     CompletionQueue completions_;
     /// Runs PageSettleTime after a document is ready.
     QTimer* settleTimer_;

@@ -44,6 +44,22 @@ const char* const kInsertDeletion =
     "INSERT INTO RECETE (KURUM, RECTAR, KARNENO, ISLEMNO, HASTAADSOYAD, AKTAR, SIL)  VALUES "
     "(:KURUM, :RECTAR, :KARNENO, :ISLEMNO, :HASTAADSOYAD, :AKTAR, :SIL) ";
 
+/// A prescription stored from the same saved page: amounts are compared to
+/// the cent, since the dialect keeps them as floating point.
+const char* const kCountHeldPrescription =
+    "SELECT COUNT(*) FROM RECETE R WHERE R.SIL = 'H' AND R.ISLEMNO = :ISLEMNO AND R.HASTAADSOYAD = "
+    ":HASTAADSOYAD AND R.RECTAR = :RECTAR AND ABS(R.RECTUTAR - :RECTUTAR) < 0.005 AND ABS(R.NETTUTAR - "
+    ":NETTUTAR) < 0.005 AND (SELECT COUNT(*) FROM RECHAR H WHERE H.RECID = R.KAYNO) = :SATIR";
+const char* const kCountHeldDeletion = "SELECT COUNT(*) FROM RECETE WHERE SIL = 'E' AND ISLEMNO = :ISLEMNO";
+
+/// The notice's line for a kept capture the database held already.
+const std::string kHeldAlreadyText = Cp("Bekletilen kopyası ikinci kez kaydedilmedi.");
+/// What the pharmacist does after a refusal that does not pass by itself.
+const char* const kSavedRefusedAdvice =
+    "Yapılacak: bayiniz sorunu giderdikten sonra reçetenin değişikliklerini yeniden kaydedin.";
+const char* const kDeletionRefusedAdvice =
+    "Yapılacak: reçetenin silindiğini bayinize bildirin; eczane programında elle işlenmelidir.";
+
 const char* const kPrintData = "<TD class=printData>";
 const char* const kPrintHeading = "<TD class=printHeading>";
 const char* const kCellEnd = "</TD>";
@@ -221,18 +237,34 @@ void PageCapture::StoreSavedPrescription() {
     const std::string transactionNo = header.transactionNo();
     // A failed write has been told: the page completing again is not told anew.
     lastStoredTransaction_ = transactionNo;
-    StoreOrReport(Cp("Reçete Kaydedilemedi") + PrescriptionNamed(header.patientName, transactionNo),
-                  [&] { InsertSavedPrescription(header); });
+    bool stored = false;
+    StoreOrReport(PageKind::Saved, header.patientName, transactionNo,
+                  [&] { stored = InsertSavedPrescription(header); });
     if (notice_) {
         notice_(prescriptionKind,
-                Cp("Reçete Kaydedildi\r\rHasta Adı : ") + header.patientName + "\r" +
-                    Cp("Reç.Tarihi: ") + FormatShortDate(TextToDate(header.prescriptionDate)) +
-                    "\r" + Cp("İşlem No  : ") + transactionNo,
-                FindingsText());
+                Cp(stored ? "Reçete Kaydedildi" : "Reçete Zaten Kaydedilmişti") + Cp("\r\rHasta Adı : ") +
+                    header.patientName + "\r" + Cp("Reç.Tarihi: ") +
+                    FormatShortDate(TextToDate(header.prescriptionDate)) + "\r" + Cp("İşlem No  : ") + transactionNo,
+                stored ? FindingsText() : kHeldAlreadyText);
     }
 }
 
-void PageCapture::StoreOrReport(const std::string& failureText, const std::function<void()>& write) {
+void PageCapture::StoreOrReport(PageKind page, const std::string& patientName, const std::string& transactionNo,
+                                const std::function<void()>& write) {
+    const bool deletion = page == PageKind::Deletion;
+    const std::string failure = Cp(deletion ? "Silinen Reçete Bilgisi Kaydedilemedi" : "Reçete Kaydedilemedi") +
+                                PrescriptionNamed(patientName, transactionNo) + "\r" +
+                                Cp("Hiçbir bilgisi kaydedilmedi.");
+    const auto waits = [&](const std::string& cause, const std::string& databaseMessage) {
+        return CaptureWaits(page,
+                            Cp(deletion ? "Silinen reçete bekletiliyor: " : "Reçete bekletiliyor: ") + patientName +
+                                Cp(", İşlem No ") + transactionNo + Cp("; veritabanı açılınca kaydedilecek"),
+                            cause, failure, databaseMessage);
+    };
+    // Captures are stored in the order they came: while earlier ones wait,
+    // this one waits behind them.
+    if (storeWaitingFirst && !storeWaitingFirst())
+        throw waits(Cp("Daha önce bekletilen reçeteler de henüz kaydedilemedi."), "");
     // The header and the lines are written in one transaction: whatever
     // failed, nothing of the prescription is kept, nor committed later with
     // the next one, and no transaction stays open after it.
@@ -240,15 +272,38 @@ void PageCapture::StoreOrReport(const std::string& failureText, const std::funct
         write();
     } catch (const DatabaseError& error) {
         RollBackAndEnd(IBTR);
-        ShowStoreFailure(failureText + "\r" + Cp("Hiçbir bilgisi kaydedilmedi."), error.what());
+        if (storeWaitingFirst && IsPassingFailure(error)) throw waits(PassingFailureCause(error), error.what());
+        ShowStoreFailure(failure + "\r" + Cp(deletion ? kDeletionRefusedAdvice : kSavedRefusedAdvice), error.what());
         throw SilentAbort();
     }
 }
 
-void PageCapture::InsertSavedPrescription(const SavedHeader& header) {
+bool PageCapture::AnyHeld(const std::string& select, const std::function<void(Query&)>& bind) {
+    QINS.close();
+    QINS.setSql(select);
+    ClearQueryParams(QINS);
+    bind(QINS);
+    QINS.open();
+    const bool any = QINS.asInteger(std::size_t{0}) > 0;
+    QINS.close();
+    return any;
+}
+
+bool PageCapture::InsertSavedPrescription(const SavedHeader& header) {
     PrepareTransaction(IBTR);
     const std::string doctorName = TextAfterFirstBlank(header.doctor).substr(0, 50);
     const std::string transactionNo = header.transactionNo();
+    if (skipHeldPrescription && AnyHeld(kCountHeldPrescription, [&](Query& query) {
+            query.paramByName("ISLEMNO").setText(TurkishUpperCase(transactionNo));
+            query.paramByName("HASTAADSOYAD").setText(TurkishUpperCase(header.patientName));
+            query.paramByName("RECTAR").setDate(TextToDate(header.prescriptionDate));
+            query.paramByName("RECTUTAR").setDouble(TextToAmount(header.total));
+            query.paramByName("NETTUTAR").setDouble(TextToAmount(header.net));
+            query.paramByName("SATIR").setInteger(RXHAR.recordCount());
+        })) {
+        CommitAndEnd(IBTR);
+        return false;
+    }
     counterBroughtTo_ = KeepCounterAhead(generatorQuery_);
     const std::int64_t kayno = GeneratorValue(generatorQuery_, "RECETE", 1);
 
@@ -292,6 +347,14 @@ void PageCapture::InsertSavedPrescription(const SavedHeader& header) {
         QINS.execSql();
     }
     CommitAndEnd(IBTR);
+    return true;
+}
+
+void PageCapture::TakeListAsItStands(MemTable& before, MemTable& after) {
+    // The list as it now stands is what the next deletion, made from this
+    // page, is compared with; a refresh of this page then finds nothing missing.
+    std::swap(before, after);
+    after.clear();
 }
 
 void PageCapture::FindDeletedPrescription(MemTable& before, MemTable& after) {
@@ -300,33 +363,44 @@ void PageCapture::FindDeletedPrescription(MemTable& before, MemTable& after) {
     for (before.first(); !before.eof(); before.next()) {
         const std::string number = before.text("RECETENO");
         if (!number.empty() && !remaining.count(number)) {
-            StoreDeletedPrescription(number, before.text("HASTAADI"), before.text("KARNENO"),
-                                     before.number("RECTAR"));
+            try {
+                StoreDeletedPrescription(number, before.text("HASTAADI"), before.text("KARNENO"),
+                                         before.number("RECTAR"));
+            } catch (const CaptureWaits&) {
+                // Kept to be stored later: to this window it is done.
+                TakeListAsItStands(before, after);
+                throw;
+            }
             break;
         }
     }
-    // The list as it now stands is what the next deletion, made from this
-    // page, is compared with; a refresh of this page then finds nothing missing.
-    std::swap(before, after);
-    after.clear();
+    TakeListAsItStands(before, after);
 }
 
 void PageCapture::StoreDeletedPrescription(const std::string& prescriptionNo,
                                            const std::string& patientName, const std::string& cardNo,
                                            DateValue prescriptionDate) {
-    StoreOrReport(Cp("Silinen Reçete Bilgisi Kaydedilemedi") + PrescriptionNamed(patientName, prescriptionNo),
-                  [&] { InsertDeletion(prescriptionNo, patientName, cardNo, prescriptionDate); });
+    bool stored = false;
+    StoreOrReport(PageKind::Deletion, patientName, prescriptionNo,
+                  [&] { stored = InsertDeletion(prescriptionNo, patientName, cardNo, prescriptionDate); });
     if (notice_) {
         notice_(prescriptionKind,
-                Cp("Reçete Silindi\r\rHasta Adı : ") + patientName + "\r" + Cp("Reç.Tarihi: ") +
-                    FormatShortDate(prescriptionDate) + "\r" + Cp("İşlem No  : ") + prescriptionNo,
-                "");
+                Cp(stored ? "Reçete Silindi" : "Silinen Reçete Zaten Kaydedilmişti") + Cp("\r\rHasta Adı : ") +
+                    patientName + "\r" + Cp("Reç.Tarihi: ") + FormatShortDate(prescriptionDate) + "\r" +
+                    Cp("İşlem No  : ") + prescriptionNo,
+                stored ? "" : kHeldAlreadyText);
     }
 }
 
-void PageCapture::InsertDeletion(const std::string& prescriptionNo, const std::string& patientName,
+bool PageCapture::InsertDeletion(const std::string& prescriptionNo, const std::string& patientName,
                                  const std::string& cardNo, DateValue prescriptionDate) {
     PrepareTransaction(IBTR);
+    if (skipHeldPrescription && AnyHeld(kCountHeldDeletion, [&](Query& query) {
+            query.paramByName("ISLEMNO").setText(TurkishUpperCase(prescriptionNo));
+        })) {
+        CommitAndEnd(IBTR);
+        return false;
+    }
     counterBroughtTo_ = KeepCounterAhead(generatorQuery_);  // the table's trigger takes the next value
     QINS.close();
     QINS.setSql(kInsertDeletion);
@@ -340,6 +414,7 @@ void PageCapture::InsertDeletion(const std::string& prescriptionNo, const std::s
     QINS.paramByName("SIL").setText("E");
     QINS.execSql();
     CommitAndEnd(IBTR);
+    return true;
 }
 
 }  // namespace kavlora

@@ -29,6 +29,31 @@ enum class PageKind { Other, List, Deletion, DrugInfo, Saved, ChangesSaved };
 using RecordNotice =
     std::function<void(PrescriptionKind kind, const std::string& text, const std::string& findings)>;
 
+/// A capture whose write failed for a reason that passes (IsPassingFailure),
+/// or that waits behind earlier ones: nothing of it was stored, and its
+/// pages are to be kept and stored later. Texts in code page 1254.
+class CaptureWaits : public std::exception {
+public:
+    CaptureWaits(PageKind page, std::string notice, std::string cause, std::string failure,
+                 std::string databaseMessage)
+        : page_(page), notice_(std::move(notice)), cause_(std::move(cause)), failure_(std::move(failure)),
+          databaseMessage_(std::move(databaseMessage)) {}
+    const char* what() const noexcept override { return "capture waits"; }
+    /// Saved or ChangesSaved for a saved page, Deletion for a deletion.
+    PageKind page() const { return page_; }
+    /// "Reçete bekletiliyor: HASTA, İşlem No N; veritabanı açılınca kaydedilecek"
+    const std::string& notice() const { return notice_; }
+    /// Why it waits, for the pharmacist.
+    const std::string& cause() const { return cause_; }
+    /// The failure box's text, for when the capture cannot be kept either.
+    const std::string& failure() const { return failure_; }
+    const std::string& databaseMessage() const { return databaseMessage_; }
+
+private:
+    PageKind page_;
+    std::string notice_, cause_, failure_, databaseMessage_;
+};
+
 /// What a browser window knows of the pages it has shown: the page text
 /// buffers, the drug lines and prescription lists read so far, and its own
 /// transaction for storing what the pages confirm. One per browser window,
@@ -40,6 +65,17 @@ public:
     PageCapture(Database& database, Query& generatorQuery, RecordNotice notice);
 
     PrescriptionKind prescriptionKind = 0;
+    /// Set where captures may wait for the database: called before each
+    /// write, it stores the captures that wait and says whether none is left.
+    /// When some are left, or the write fails for a passing reason, the
+    /// capture throws CaptureWaits instead of telling the user. Unset, every
+    /// failure is told.
+    std::function<bool()> storeWaitingFirst;
+    /// For a kept capture stored later: a prescription the database already
+    /// holds from the same page (the same transaction, patient, date, totals
+    /// and number of lines; a deletion of the same number) is not stored
+    /// again, and the notice says so.
+    bool skipHeldPrescription = false;
 
     /// Handles one completed download. pageText is the page's serialised
     /// text in code page 1254, or nothing when the page could not be read
@@ -69,8 +105,9 @@ public:
     void StoreSavedPrescription();
     /// Records the first prescription of `before` with a number that `after`
     /// lacks; then `before` takes the rows of `after` and `after` is emptied.
-    /// A failed write leaves both as they were, so that the same deletion
-    /// page completing again tries once more.
+    /// A refused write leaves both as they were, so that the same deletion
+    /// page completing again tries once more; one that waits (CaptureWaits)
+    /// is done as far as the window goes.
     void FindDeletedPrescription(MemTable& before, MemTable& after);
     void StoreDeletedPrescription(const std::string& prescriptionNo, const std::string& patientName,
                                   const std::string& cardNo, DateValue prescriptionDate);
@@ -92,10 +129,15 @@ private:
     /// inserts (the attachment lost, a refused commit) undoes what they
     /// wrote, tells the user failureText with the database's message and
     /// ends the capture with SilentAbort, as a failed insert does.
-    void StoreOrReport(const std::string& failureText, const std::function<void()>& write);
-    void InsertSavedPrescription(const SavedHeader& header);
-    void InsertDeletion(const std::string& prescriptionNo, const std::string& patientName,
+    void StoreOrReport(PageKind page, const std::string& patientName, const std::string& transactionNo,
+                       const std::function<void()>& write);
+    /// False, storing nothing, for a prescription held already (skipHeldPrescription).
+    bool InsertSavedPrescription(const SavedHeader& header);
+    bool InsertDeletion(const std::string& prescriptionNo, const std::string& patientName,
                         const std::string& cardNo, DateValue prescriptionDate);
+    static void TakeListAsItStands(MemTable& before, MemTable& after);
+    /// Whether the rows `select` counts on the capture's transaction are any.
+    bool AnyHeld(const std::string& select, const std::function<void(Query&)>& bind);
 
     /// Tells of a saved page that stored nothing.
     void AnnounceNothingStored(const SavedHeader& header);

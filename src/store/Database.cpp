@@ -144,7 +144,13 @@ Database::Database() = default;
 Database::~Database() { close(); }
 
 IAttachment* Database::attachment() {
-    if (lost_) attach(params_, false);
+    if (lost_) {
+        try {
+            attach(params_, false);
+        } catch (const DatabaseError& error) {
+            throw DatabaseAway(error);
+        }
+    }
     if (!attachment_) throw DatabaseError("Database is not connected");
     return attachment_;
 }
@@ -163,6 +169,33 @@ bool Database::IsConnectionLost(long code) {
         default:
             return false;
     }
+}
+
+bool IsPassingFailure(const DatabaseError& error) {
+    if (dynamic_cast<const DatabaseAway*>(&error)) return true;
+    for (const long code : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                            isc_conn_lost, isc_att_shutdown, isc_shutdown, isc_shutinprog, isc_bad_db_handle,
+                            isc_unavailable, isc_io_error, isc_read_only_database, isc_lock_conflict,
+                            isc_update_conflict, isc_deadlock, isc_lock_timeout}) {
+        if (error.carries(code)) return true;
+    }
+    return false;
+}
+
+std::string PassingFailureCause(const DatabaseError& error) {
+    if (error.carries(isc_shutdown) || error.carries(isc_shutinprog) || error.carries(isc_att_shutdown))
+        return Cp("Veritabanı bakım için kapatılmış.");
+    if (error.carries(isc_lock_conflict) || error.carries(isc_update_conflict) || error.carries(isc_deadlock) ||
+        error.carries(isc_lock_timeout))
+        return Cp("Kayıtlar başka bir programca tutuluyor.");
+    if (error.carries(isc_read_only_database)) return Cp("Veritabanı salt okunur.");
+    if (error.carries(isc_io_error)) return Cp("Veritabanının diskine yazılamıyor (disk dolu ya da takılı değil).");
+    // Kavlora's own refusals (a full disk, the lock folder) lead with their cause.
+    if (dynamic_cast<const DatabaseAway*>(&error) && error.code() == 0) {
+        const std::string text = error.what();
+        return text.substr(0, text.find('\r'));
+    }
+    return Cp("Veritabanına ulaşılamıyor.");
 }
 
 template <class Call>

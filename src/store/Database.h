@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DateValue.h"
+#include "Errors.h"
 #include "LocalEngine.h"
 
 namespace Firebird {
@@ -91,6 +92,15 @@ private:
     std::vector<Transaction*> transactions_;
     std::vector<Query*> queries_;
 };
+
+/// Whether a write that failed with `error` may succeed later unchanged:
+/// the database is away (unreachable, shut down, its disk full or gone),
+/// read-only for now, or a record was held by another transaction. A
+/// refusal by the database's own rules (a trigger, a column, a key) is not.
+bool IsPassingFailure(const DatabaseError& error);
+
+/// The pharmacist's line (code page 1254) for a passing failure's cause.
+std::string PassingFailureCause(const DatabaseError& error);
 
 /// What a running transaction does when its database closes.
 enum class TransactionEnd { Commit, CommitRetaining };

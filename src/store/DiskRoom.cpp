@@ -42,7 +42,7 @@ std::optional<std::uint64_t> FreeBytes(const fs::path& folder) {
 
 [[noreturn]] void DiskFull(const fs::path& folder) {
     const std::uint64_t freeBytes = FreeBytes(folder).value_or(0);
-    throw DatabaseError(Cp("Disk dolu: ") + Utf8ToCp1254(MountPointOf(folder).string()) + Cp(" diskinde ") +
+    throw DatabaseAway(Cp("Disk dolu: ") + Utf8ToCp1254(MountPointOf(folder).string()) + Cp(" diskinde ") +
                         std::to_string(freeBytes >> 20) + Cp(" MB boş yer kaldı, Kavlora en az ") +
                         std::to_string(kDiskMarginBytes >> 20) + Cp(" MB ister.\rKlasör: ") +
                         Utf8ToCp1254(folder.string()) +

@@ -25,6 +25,15 @@ private:
     std::vector<long> codes_;  ///< every error code the client gave, in order
 };
 
+/// The database could not be reached again after its attachment was lost,
+/// or its disk has no room for a write: a write refused for it may succeed
+/// later as it stands.
+class DatabaseAway : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+    explicit DatabaseAway(const DatabaseError& error) : DatabaseError(error) {}
+};
+
 /// Ends an operation after the user has already been told; the guard at the
 /// event-handler boundary drops it without a further message.
 class SilentAbort : public std::exception {

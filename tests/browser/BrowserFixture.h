@@ -23,6 +23,7 @@
 #include "MessageRecorder.h"
 #include "StoreFixture.h"
 #include "WaitUntil.h"
+#include "WaitingCaptures.h"
 
 QT_BEGIN_NAMESPACE
 /// Texts in test failures, also inside lists.
@@ -56,6 +57,10 @@ protected:
     demo::DemoSite site;
     MessageRecorder messages;
     std::vector<std::string> notices;  ///< code page 1254, as the capture core gives them
+    TempDir keptFolder;
+    /// The program's captures that wait, as the main window has them; kept
+    /// in the test's own folder.
+    std::unique_ptr<WaitingCaptures> waiting;
     QPointer<TFrmExplorer> explorer;
     std::unique_ptr<QSignalSpy> handled;  ///< completedPageHandled of the window
 
@@ -63,6 +68,15 @@ protected:
         StoreFixture::SetUp();
         site.start(0);
         qputenv("KAVLORA_SSK_HOST", Host().toUtf8());
+        waiting = MakeWaiting();
+    }
+
+    /// Waiting captures on the test's folder, telling `notices`.
+    std::unique_ptr<WaitingCaptures> MakeWaiting() {
+        return std::make_unique<WaitingCaptures>(
+            db, *generator, [this](PrescriptionKind, const std::string& text, const std::string&) { notices.push_back(text); },
+            KeptCaptures(QString::fromStdString((keptFolder.path() / "bekleyen").string())),
+            CaptureJournal::UserJournal());
     }
 
     void TearDown() override {
@@ -84,7 +98,8 @@ protected:
     /// told otherwise, waits until its start page has been handled.
     TFrmExplorer& OpenExplorer(bool waitForStartPage = true) {
         explorer = TFrmExplorer::OpenSsk(
-            db, *generator, [this](PrescriptionKind, const std::string& text, const std::string&) { notices.push_back(text); });
+            db, *generator, [this](PrescriptionKind, const std::string& text, const std::string&) { notices.push_back(text); },
+            waiting.get());
         handled = std::make_unique<QSignalSpy>(explorer.data(), &TFrmExplorer::completedPageHandled);
         if (waitForStartPage) {
             EXPECT_TRUE(WaitHandled(1)) << "the start page never completed";

@@ -286,7 +286,7 @@ TEST_F(ExplorerWindowTest, PlacementIsKeptFromOneWindowToTheNext) {
 
 TEST_F(ExplorerWindowTest, OneSskWindowAtATimeAndAFreshOneAfterClosing) {
     const auto open = [&] {
-        return TFrmExplorer::OpenSsk(db, *generator, [](PrescriptionKind, const std::string&, const std::string&) {});
+        return TFrmExplorer::OpenSsk(db, *generator, [](PrescriptionKind, const std::string&, const std::string&) {}, nullptr);
     };
     EXPECT_EQ(TFrmExplorer::Instance(), nullptr);
     window = open();
@@ -308,7 +308,7 @@ TEST_F(ExplorerWindowTest, OneSskWindowAtATimeAndAFreshOneAfterClosing) {
 
 TEST_F(ExplorerWindowTest, WindowOfAnotherKindStartsEmptyAndLeavesTheSskReferenceAlone) {
     QPointer<TFrmExplorer> ssk =
-        TFrmExplorer::OpenSsk(db, *generator, [](PrescriptionKind, const std::string&, const std::string&) {});
+        TFrmExplorer::OpenSsk(db, *generator, [](PrescriptionKind, const std::string&, const std::string&) {}, nullptr);
     window = Make();
     window->setPrescriptionKind(1);
     window->show();

@@ -48,7 +48,7 @@ TEST(LostConnection, FailedCaptureIsNamedAndTheNextOneIsStoredAfterTheServerRetu
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text.rfind(Cp("Reçete Kaydedilemedi\rHasta Adı : Ali Işık\r"
                                               "İşlem No  : 555001\r"
-                                              "Hiçbir bilgisi kaydedilmedi.\r"
+                                              "Hiçbir bilgisi kaydedilmedi.\rYapılacak: bayiniz sorunu giderdikten sonra reçetenin değişikliklerini yeniden kaydedin.\r"
                                               "Lütfen Destek Aldığınız Zentrivo Bayisine Danışın\r"),
                                            0),
               0u)

@@ -247,7 +247,8 @@ TEST_F(PageCaptureTest, FailureOnSecondDrugLineLeavesNothingAndTheNextCaptureWor
     ASSERT_EQ(messages.boxes.size(), 1u);
     // The whole prescription, named, was not stored: not one line of it.
     const std::string start = Cp("Reçete Kaydedilemedi\rHasta Adı : Ali Işık\rİşlem No  : 987654\r"
-                                 "Hiçbir bilgisi kaydedilmedi.\rLütfen Destek Aldığınız Zentrivo Bayisine Danışın\r");
+                                 "Hiçbir bilgisi kaydedilmedi.\rYapılacak: bayiniz sorunu giderdikten sonra reçetenin değişikliklerini yeniden kaydedin.\r"
+                                 "Lütfen Destek Aldığınız Zentrivo Bayisine Danışın\r");
     EXPECT_EQ(messages.boxes[0].text.substr(0, start.size()), start);
     EXPECT_NE(messages.boxes[0].text.find("refused for the test"), std::string::npos);
     EXPECT_EQ(capture->RXHAR.recordCount(), 0u);  // cleaned up all the same
@@ -370,8 +371,13 @@ TEST_P(RefusedWriteTest, IsToldStoresNothingAndOnlyADeletionIsTriedAgain) {
     ASSERT_EQ(messages.boxes.size(), 1u);
     const std::string start = Cp(c.message) + "\r" + Cp("Hasta Adı : ");
     EXPECT_EQ(messages.boxes[0].text.substr(0, start.size()), start);
+    // What to do: a saved prescription is saved again; a deletion is told to the dealer.
     EXPECT_NE(messages.boxes[0].text.find(
-                  Cp("Hiçbir bilgisi kaydedilmedi.\rLütfen Destek Aldığınız Zentrivo Bayisine Danışın\r")),
+                  Cp("Hiçbir bilgisi kaydedilmedi.\rYapılacak: ") +
+                  Cp(c.deletion ? "reçetenin silindiğini bayinize bildirin" : "bayiniz sorunu giderdikten sonra")),
+              std::string::npos)
+        << messages.boxes[0].text;
+    EXPECT_NE(messages.boxes[0].text.find(Cp(".\rLütfen Destek Aldığınız Zentrivo Bayisine Danışın\r")),
               std::string::npos);
     EXPECT_NE(messages.boxes[0].text.find("REFUSED_IN_TEST"), std::string::npos);
     EXPECT_EQ(Count("RECETE"), 0);

@@ -124,7 +124,7 @@ TEST_F(ReplayTest, MessageBoxesGoToStandardErrorAndSetTheStatus) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("Reçete Kaydedilemedi\nHasta Adı : "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Hiçbir bilgisi kaydedilmedi.\nLütfen Destek Aldığınız Zentrivo Bayisine Danışın\n"),
+    EXPECT_NE(run.err.find("Hiçbir bilgisi kaydedilmedi.\nYapılacak: bayiniz sorunu giderdikten sonra reçetenin değişikliklerini yeniden kaydedin.\nLütfen Destek Aldığınız Zentrivo Bayisine Danışın\n"),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("NO_SAVES"), std::string::npos);
