@@ -256,9 +256,11 @@ void PageCapture::StoreOrReport(PageKind page, const std::string& patientName, c
                                 PrescriptionNamed(patientName, transactionNo) + "\r" +
                                 Cp("Hiçbir bilgisi kaydedilmedi.");
     const auto waits = [&](const std::string& cause, const std::string& databaseMessage) {
+        // In the notice's lines, so that each fits its width.
         return CaptureWaits(page,
-                            Cp(deletion ? "Silinen reçete bekletiliyor: " : "Reçete bekletiliyor: ") + patientName +
-                                Cp(", İşlem No ") + transactionNo + Cp("; veritabanı açılınca kaydedilecek"),
+                            Cp(deletion ? "Silinen reçete bekletiliyor\r\rHasta Adı : " : "Reçete bekletiliyor\r\rHasta Adı : ") +
+                                patientName + "\r" + Cp("İşlem No  : ") + transactionNo + "\r" +
+                                Cp("Veritabanı açılınca kaydedilecek."),
                             cause, failure, databaseMessage);
     };
     // Captures are stored in the order they came: while earlier ones wait,

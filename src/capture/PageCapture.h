@@ -41,7 +41,8 @@ public:
     const char* what() const noexcept override { return "capture waits"; }
     /// Saved or ChangesSaved for a saved page, Deletion for a deletion.
     PageKind page() const { return page_; }
-    /// "Reçete bekletiliyor: HASTA, İşlem No N; veritabanı açılınca kaydedilecek"
+    /// The notice: "Reçete bekletiliyor", the patient, the transaction
+    /// number and "Veritabanı açılınca kaydedilecek.", a line each.
     const std::string& notice() const { return notice_; }
     /// Why it waits, for the pharmacist.
     const std::string& cause() const { return cause_; }

@@ -273,6 +273,8 @@ void Database::attach(const ConnectionParams& params, bool create) {
     lost_ = false;
     roomFolders_.clear();
     lockFolder_.reset();
+    databaseFile_.reset();
+    if (IsLocalDatabaseName(params.databaseName)) databaseFile_ = IdentityOf(params.databaseName);
     const char* lockFolder = std::getenv("FIREBIRD_LOCK");
     if (IsLocalDatabaseName(params.databaseName) && lockFolder && *lockFolder) {
         roomFolders_ = {std::filesystem::path(LockFolderFor(params.databaseName)).parent_path().string(), lockFolder};
@@ -287,6 +289,19 @@ void Database::attach(const ConnectionParams& params, bool create) {
 }
 
 void Database::prepareToWrite() {
+    // Attaching again checks all of it anew, on the file the name gives now.
+    if (lost_) {
+        attachment();
+        return;
+    }
+    if (databaseFile_ && IdentityOf(params_.databaseName) != databaseFile_) {
+        // The engine would go on writing into the file it holds open, which
+        // nobody reads again.
+        dropLostAttachment();
+        throw DatabaseAway(Cp("Veritabanı dosyası Kavlora açıkken silindi, taşındı ya da yerine başka bir dosya "
+                              "kondu: ") +
+                           Utf8ToCp1254(params_.databaseName));
+    }
     if (roomFolders_.size() != 2) return;
     if (lockFolder_) RefuseReplacedLockFolder(roomFolders_[1], *lockFolder_);
     KeepRoomForEngine(roomFolders_[0], roomFolders_[1]);

@@ -66,7 +66,10 @@ public:
 
     /// Before a write to a local database: refuses a disk without room and
     /// keeps the engine's tables allocated (DiskRoom.h), and refuses a lock
-    /// folder replaced since the attachment. Throws DatabaseError.
+    /// folder replaced since the attachment. A database file removed, moved
+    /// or replaced since is refused as away (DatabaseAway), and the
+    /// attachment to the old file is dropped, so that the next write attaches
+    /// to whatever file the name gives then. Throws DatabaseError.
     void prepareToWrite();
 
     /// Whether a failure with this error code means the attachment is gone.
@@ -86,7 +89,9 @@ private:
     /// A local database's folder and the engine's lock folder; empty for a server.
     std::vector<std::string> roomFolders_;
     /// The lock folder the attachment was made with.
-    std::optional<FolderIdentity> lockFolder_;
+    std::optional<FileIdentity> lockFolder_;
+    /// A local database's file as it was attached.
+    std::optional<FileIdentity> databaseFile_;
     bool lost_ = false;
     Firebird::IAttachment* attachment_ = nullptr;
     std::vector<Transaction*> transactions_;

@@ -215,13 +215,13 @@ fs::path ProgramFolder() { return ProgramFile().parent_path(); }
 
 }  // namespace
 
-std::optional<FolderIdentity> IdentityOf(const std::string& folder) {
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat info {};
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
-    return FolderIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    if (stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-void RefuseReplacedLockFolder(const std::string& folder, const FolderIdentity& attached) {
+void RefuseReplacedLockFolder(const std::string& folder, const FileIdentity& attached) {
     if (IdentityOf(folder) == attached) return;
     throw DatabaseError(Cp("Veritabanı kilit klasörü Kavlora açıkken değiştirildi ya da silindi: ") + Shown(folder) +
                         Cp("\rİki kilit tablosu veritabanını bozar; Kavlora bu veritabanına yazmıyor. Veritabanını "

@@ -23,22 +23,22 @@ std::string KavloraFirebirdRoot();
 /// may write the database may make files beside it.
 std::string LockFolderFor(const std::string& databasePath);
 
-/// What tells one folder from another put in its place under the same name.
-struct FolderIdentity {
+/// What tells one file or folder from another put in its place under the same name.
+struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    bool operator==(const FolderIdentity&) const = default;
+    bool operator==(const FileIdentity&) const = default;
 };
 
-/// The identity of `folder`; nothing when there is no folder there.
-std::optional<FolderIdentity> IdentityOf(const std::string& folder);
+/// The identity of what is at `path`; nothing when there is nothing there.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 /// Refuses to write, with a Turkish message saying what to do, when the
 /// lock folder `folder` is not the one the engine attached with (`attached`):
 /// another lock folder under its name gives the processes attaching from now
 /// on a lock table of their own, and two lock tables over one file corrupt
 /// it. Throws DatabaseError.
-void RefuseReplacedLockFolder(const std::string& folder, const FolderIdentity& attached);
+void RefuseReplacedLockFolder(const std::string& folder, const FileIdentity& attached);
 
 /// The engine reads its configuration files and upper-cases names with the
 /// C library's character classes, in whichever thread needs them, and writes

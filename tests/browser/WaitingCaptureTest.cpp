@@ -60,7 +60,8 @@ protected:
     }
 
     std::string WaitingNotice(const char* what, const Prescription& p, const std::string& number) {
-        return Utf8ToCp1254(what + p.patientName + ", İşlem No " + number + "; veritabanı açılınca kaydedilecek");
+        return Utf8ToCp1254(what + ("\r\rHasta Adı : " + p.patientName) + "\rİşlem No  : " + number +
+                            "\rVeritabanı açılınca kaydedilecek.");
     }
 
     void DeleteOnShownPage(const Prescription& p) {
@@ -91,10 +92,13 @@ TEST_F(WaitingCaptureTest, SavesWhileTheDatabaseIsShutAreKeptToldAndStoredInOrde
 
     EXPECT_TRUE(messages.boxes.empty());
     ASSERT_EQ(notices.size(), 2u);
-    EXPECT_EQ(notices[0], WaitingNotice("Reçete bekletiliyor: ", first, first.transaction.substr(11)));
-    EXPECT_EQ(notices[1], WaitingNotice("Reçete bekletiliyor: ", second, second.transaction.substr(11)));
+    EXPECT_EQ(notices[0], WaitingNotice("Reçete bekletiliyor", first, first.transaction.substr(11)));
+    EXPECT_EQ(notices[1], WaitingNotice("Reçete bekletiliyor", second, second.transaction.substr(11)));
     EXPECT_TRUE(explorer->StatusPanelWaiting->isVisible());
     EXPECT_EQ(explorer->StatusPanelWaiting->text(), QStringLiteral("Bekleyen reçete: 2"));
+    EXPECT_TRUE(explorer->StatusPanel1->text().endsWith(QStringLiteral("Reçete bekletiliyor — ") +
+                                                        QString::fromStdString(second.patientName)))
+        << explorer->StatusPanel1->text().toStdString();
     ASSERT_EQ(KeptCaptures().size(), 2);
     // Patients' data: only the user may open the folder.
     struct stat folder {};
@@ -137,7 +141,7 @@ TEST_F(WaitingCaptureTest, DeletionsWhileTheDatabaseIsShutAreStoredOnceItIsBack)
     Shut();
     for (const Prescription& p : deleted) DeleteOnShownPage(p);
     ASSERT_EQ(notices.size(), 2u);
-    EXPECT_EQ(notices[1], WaitingNotice("Silinen reçete bekletiliyor: ", deleted[1], deleted[1].number));
+    EXPECT_EQ(notices[1], WaitingNotice("Silinen reçete bekletiliyor", deleted[1], deleted[1].number));
     ASSERT_EQ(KeptCaptures().size(), 2);
 
     Online();

@@ -1,9 +1,10 @@
 // Writes that fail for a reason that passes (the server stopped, the
-// database shut for maintenance, its disk full) make a capture wait, told in
+// database shut for maintenance, its file moved away, its disk full) make a capture wait, told in
 // the pharmacist's words and with no box; the same pages handed in again once
 // the database is back store it, and a third time store nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -47,7 +48,8 @@ void ExpectWaitsThenStoredOnce(Database& db, const std::function<void()>& away, 
         ADD_FAILURE() << "the capture did not wait";
     } catch (const CaptureWaits& waits) {
         EXPECT_EQ(waits.page(), PageKind::Saved);
-        EXPECT_EQ(waits.notice(), Cp("Reçete bekletiliyor: Ali Işık, İşlem No 987654; veritabanı açılınca kaydedilecek"));
+        EXPECT_EQ(waits.notice(), Cp("Reçete bekletiliyor\r\rHasta Adı : Ali Işık\rİşlem No  : 987654\r"
+                                         "Veritabanı açılınca kaydedilecek."));
         EXPECT_EQ(waits.cause().rfind(cause, 0), 0u) << waits.cause();
     }
     EXPECT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
@@ -94,6 +96,19 @@ TEST(PassingFailure, TheDatabaseShutForMaintenanceAndOpenedAgain) {
         db, [&] { ASSERT_EQ(std::system((gfix + "-shut full -force 0 '" + store.name() + "'").c_str()), 0); },
         [&] { ASSERT_EQ(std::system((gfix + "-online '" + store.name() + "'").c_str()), 0); },
         Cp("Veritabanı bakım için kapatılmış."));
+}
+
+// Moved away (a USB disk taken out, a restore put in its place): writes
+// would go into the file the engine still holds, which nobody reads again.
+TEST(PassingFailure, TheDatabaseFileMovedAwayAndBack) {
+    TempDatabase store;
+    Database db;
+    db.open(store.params());
+    const std::string moved = store.name() + ".tasindi";
+    ExpectWaitsThenStoredOnce(
+        db, [&] { ASSERT_EQ(std::rename(store.name().c_str(), moved.c_str()), 0); },
+        [&] { ASSERT_EQ(std::rename(moved.c_str(), store.name().c_str()), 0); },
+        Cp("Veritabanı dosyası Kavlora açıkken silindi, taşındı ya da yerine başka bir dosya kondu: ") + store.name());
 }
 
 TEST(PassingFailure, ItsDiskFullAndThenFreed) {
