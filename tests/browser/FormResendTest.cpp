@@ -3,6 +3,7 @@
 // forward to it shows it from the cache and sends nothing.
 #include <QAction>
 #include <QToolButton>
+#include <algorithm>
 
 #include "BrowserFixture.h"
 
@@ -70,9 +71,12 @@ TEST_P(ReloadPathTest, EvetSendsTheFormAgainOnceAskingOnce) {
     GetParam().reload(*explorer);
     // Waits for the resent form's answer to load, not for the first load
     // reported: Qt 6.8 also reports the end of a script's reload that was
-    // held back to ask first.
+    // held back to ask first, as failed, before or after the answer's.
     ASSERT_TRUE(WaitUntil([&] { return Saves(p) > saves; }));
-    ASSERT_TRUE(WaitUntil([&] { return !finished.isEmpty() && finished.last().first().toBool(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::any_of(finished.begin(), finished.end(),
+                           [](const QList<QVariant>& load) { return load.first().toBool(); });
+    }));
     EXPECT_EQ(evet.boxes.size(), 1u);
     EXPECT_EQ(Saves(p), saves + 1);
 }
