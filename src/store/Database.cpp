@@ -11,6 +11,7 @@
 #include <firebird/Interface.h>
 
 #include "AsciiText.h"
+#include "ClientCall.h"
 #include "Conversions.h"
 #include "DiskRoom.h"
 #include "Errors.h"
@@ -28,70 +29,6 @@ constexpr std::size_t kMaxTextBytes = 32765;    // the longest VARCHAR Firebird 
 constexpr int kConnectSeconds = 15;             // as ConnectionTimeout in Kavlora's firebird.conf
 constexpr long kModifiedJulianDay0 = 15018;     // 30 December 1899 in Firebird's day count
 constexpr double kTimeUnitsPerDay = 864000000;  // Firebird keeps 1/10000 seconds
-
-IMaster* Master() {
-    static IMaster* master = fb_get_master_interface();
-    return master;
-}
-
-/// One status object for one client call; disposed on scope exit.
-class Status {
-public:
-    Status() : wrapper_(Master()->getStatus()) {}
-    ~Status() { wrapper_.dispose(); }
-    Status(const Status&) = delete;
-    Status& operator=(const Status&) = delete;
-    ThrowStatusWrapper* operator&() { return &wrapper_; }
-
-private:
-    ThrowStatusWrapper wrapper_;
-};
-
-/// Well-formed UTF-8 with at least one character beyond ASCII. Code page 1254
-/// text is almost never so: its letters are single bytes above 127.
-bool IsUtf8WithLetters(const std::string& text) {
-    bool beyondAscii = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        }
-        beyondAscii = beyondAscii || length > 1;
-        i += length;
-    }
-    return beyondAscii;
-}
-
-DatabaseError ToDatabaseError(const FbException& exception) {
-    char text[2048] = {};
-    Master()->getUtilInterface()->formatStatus(text, sizeof text, exception.getStatus());
-    std::string message(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-    // The client quotes file names as it got them: UTF-8 bytes. The rest of
-    // the program reads messages as code page 1254.
-    if (IsUtf8WithLetters(message)) message = Utf8ToCp1254(message);
-    const intptr_t* errors = exception.getStatus()->getErrors();
-    const long code = errors[0] == isc_arg_gds ? static_cast<long>(errors[1]) : 0;
-    // The vector's items: a type and a value, a counted string two values.
-    std::vector<long> codes;
-    for (std::size_t i = 0; errors[i] != isc_arg_end; i += errors[i] == isc_arg_cstring ? 3 : 2) {
-        if (errors[i] == isc_arg_gds) codes.push_back(static_cast<long>(errors[i + 1]));
-    }
-    return DatabaseError(message, code, std::move(codes));
-}
-
-/// Runs one client call; the client's exception becomes our DatabaseError.
-template <class Call>
-decltype(auto) Guarded(Call&& call) {
-    Status status;
-    try {
-        return call(&status);
-    } catch (const FbException& exception) {
-        throw ToDatabaseError(exception);
-    }
-}
 
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
@@ -201,7 +138,7 @@ std::string PassingFailureCause(const DatabaseError& error) {
 template <class Call>
 decltype(auto) Database::call(Call&& clientCall) {
     try {
-        return Guarded(std::forward<Call>(clientCall));
+        return CallClient(std::forward<Call>(clientCall));
     } catch (const DatabaseError& error) {
         if (IsConnectionLost(error.code())) dropLostAttachment();
         throw;
@@ -228,7 +165,7 @@ void Database::attach(const ConnectionParams& params, bool create) {
     // them, and an attachment asks for them again in case another program
     // made the database, unless the user may not.
     auto attempt = [&](bool databaseSettings) {
-        return Guarded([&](ThrowStatusWrapper* status) {
+        return CallClient([&](ThrowStatusWrapper* status) {
             IXpbBuilder* dpb =
                 Master()->getUtilInterface()->getXpbBuilder(status, IXpbBuilder::DPB, nullptr, 0);
             IProvider* provider = Master()->getDispatcher();
@@ -318,7 +255,7 @@ void Database::drop() {
             }
         }
     }
-    Guarded([&](ThrowStatusWrapper* status) { attachment_->dropDatabase(status); });
+    CallClient([&](ThrowStatusWrapper* status) { attachment_->dropDatabase(status); });
     attachment_ = nullptr;
 }
 
@@ -328,7 +265,7 @@ void Database::close() {
     for (Query* query : queries_) query->freeStatement();
     for (Transaction* transaction : transactions_) transaction->finishForClose();
     try {
-        Guarded([&](ThrowStatusWrapper* status) { attachment_->detach(status); });
+        CallClient([&](ThrowStatusWrapper* status) { attachment_->detach(status); });
     } catch (const DatabaseError&) {
         attachment_->release();  // the connection is gone already; free our side
     }
@@ -616,7 +553,7 @@ void Query::freeStatement() {
     }
     if (statement_) {
         try {
-            Guarded([&](ThrowStatusWrapper* status) { statement_->free(status); });
+            CallClient([&](ThrowStatusWrapper* status) { statement_->free(status); });
         } catch (const DatabaseError&) {
             statement_->release();
         }
@@ -672,7 +609,7 @@ void Query::buildInput() {
             return a.type == b.type && a.length == b.length && a.scale == b.scale &&
                    a.charset == b.charset && a.subType == b.subType;
         });
-    Guarded([&](ThrowStatusWrapper* status) {
+    CallClient([&](ThrowStatusWrapper* status) {
         if (!same) {
             IMetadataBuilder* builder =
                 Master()->getMetadataBuilder(status, static_cast<unsigned>(slots.size()));
@@ -763,7 +700,7 @@ void Query::close() {
     cursor_ = nullptr;
     eof_ = true;
     try {
-        Guarded([&](ThrowStatusWrapper* status) { cursor->close(status); });
+        CallClient([&](ThrowStatusWrapper* status) { cursor->close(status); });
     } catch (const DatabaseError&) {
         cursor->release();
         throw;
@@ -998,7 +935,7 @@ DateValue Query::asDate(std::size_t index) const {
 
 void ShutdownDatabaseClient() {
     try {
-        Guarded([](ThrowStatusWrapper* status) {
+        CallClient([](ThrowStatusWrapper* status) {
             IProvider* provider = Master()->getDispatcher();
             provider->shutdown(status, 0, fb_shutrsn_app_stopped);
             provider->release();

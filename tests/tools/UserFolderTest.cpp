@@ -22,56 +22,19 @@
 #include "LocaleCases.h"
 #include "Pages.h"
 #include "TempDatabase.h"
+#include "ToolRun.h"
 
 using namespace kavlora;
 using kavlora::testing::LocaleCase;
 using kavlora::testing::TempDir;
+using kavlora::testing::AsUser;
+using kavlora::testing::GiveToUser;
+using kavlora::testing::RunningAsRoot;
+using kavlora::testing::ToolRun;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-bool RunningAsRoot() { return geteuid() == 0; }
-
-/// Hands the folder and everything in it to the user the tools run as.
-void GiveToUser(const fs::path& folder) {
-    if (!RunningAsRoot()) return;
-    const passwd* nobody = getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr);
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        ASSERT_EQ(lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-}
-
-/// Runs a tool with its arguments (each quoted) as an ordinary user (with
-/// that user's own group, and `sharedGroup` besides when given) under the
-/// locale, output and errors together.
-ToolRun AsUser(const fs::path& home, const std::string& tool, const std::vector<std::string>& args,
-               const LocaleCase& locale = kavlora::testing::kLocaleCases[0], const std::string& user = "nobody",
-               const std::string& sharedGroup = "") {
-    const std::string group = user == "nobody" ? "nogroup" : user;
-    const std::string groups = sharedGroup.empty() ? " --clear-groups " : " --groups=" + sharedGroup + " ";
-    std::string command = std::string(RunningAsRoot() ? "setpriv --reuid=" + user + " --regid=" + group + groups
-                                                      : "") +
-                          "env " + kavlora::testing::LocaleEnvArguments(locale) + "HOME='" + home.string() +
-                          "' ISC_PASSWORD= '" + tool + "'";
-    for (const auto& arg : args) command += " '" + arg + "'";
-    const fs::path output = home / "output.txt";
-    command = "cd '" + home.string() + "' && " + command + " >'" + output.string() + "' 2>&1";
-    ToolRun run;
-    const int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(output, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    run.out = text.str();
-    return run;
-}
 
 /// Firebird's default lock folder, made by another user before us: the
 /// engine must not need it.
