@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# make bench: runs kavlora-bench, kavlora-bench-browser and kavlora-bench-list from BUILD_DIR
+# make bench: runs kavlora-bench, kavlora-bench-browser, kavlora-bench-list and
+# kavlora-bench-backup from BUILD_DIR
 # (further arguments go to kavlora-bench) and ends with their goal lines,
 # "NAME: MEASURED (goal <= GOAL)". Fails when a benchmark program fails; a
 # missed goal is reported but fails nothing.
@@ -11,7 +12,7 @@ if [ $# -lt 1 ]; then
 fi
 build="$1"
 shift
-for program in kavlora-bench kavlora-bench-browser kavlora-bench-list; do
+for program in kavlora-bench kavlora-bench-browser kavlora-bench-list kavlora-bench-backup; do
   if [ ! -x "$build/bin/$program" ]; then
     echo "bench: $build/bin/$program is not built" >&2
     exit 1
@@ -40,6 +41,7 @@ status=0
 run "$build/bin/kavlora-bench" "$@" || status=$?
 run env QTWEBENGINE_DISABLE_SANDBOX=1 "$build/bin/kavlora-bench-browser" || status=$?
 run "$build/bin/kavlora-bench-list" || status=$?
+run "$build/bin/kavlora-bench-backup" || status=$?
 
 # "NAME: MEASURED (goal <= GOAL)": fields "NAME:", MEASURED and "GOAL)". awk
 # reads numbers with the locale's decimal point: under the Turkish locale

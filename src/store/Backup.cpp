@@ -85,7 +85,8 @@ TableRecords BackUpDatabase(const ConnectionParams& params, const std::string& f
         start.insertTag(status, isc_action_svc_backup);
         start.insertString(status, isc_spb_bkp_file, file.c_str());
     });
-    // "writing data for table RECETE", then "   180000 records written".
+    // "writing data for table RECETE", then a line every 10,000 records and
+    // the table's total last: "180000 records written".
     static const std::regex table("writing data for table (\\S+)");
     static const std::regex written("(\\d+) records written");
     TableRecords records;
@@ -96,7 +97,6 @@ TableRecords BackUpDatabase(const ConnectionParams& params, const std::string& f
             current = match[1];
         } else if (!current.empty() && std::regex_search(line, match, written)) {
             records[current] = std::stoll(match[1]);
-            current.clear();
         }
     }
     return records;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,7 +52,9 @@ inline ToolRun AsUser(const fs::path& home, const std::string& tool, const std::
                           "env -u FIREBIRD_LOCK " + LocaleEnvArguments(locale) + "HOME='" + home.string() +
                           "' ISC_PASSWORD= '" + tool + "'";
     for (const auto& arg : args) command += " '" + arg + "'";
-    const fs::path output = home / "output.txt";
+    // A file of its own: tools may run at the same time.
+    static std::atomic<int> runs{0};
+    const fs::path output = home / ("output-" + std::to_string(++runs) + ".txt");
     command = "cd '" + home.string() + "' && " + command + " >'" + output.string() + "' 2>&1";
     ToolRun run;
     const int status = std::system(command.c_str());
