@@ -1,11 +1,21 @@
 #include "Backup.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <regex>
 #include <vector>
 
 #include "ClientCall.h"
+#include "Conversions.h"
 #include "LocalEngine.h"
+#include "TextCodec.h"
 
 using namespace Firebird;
 
@@ -78,13 +88,87 @@ std::vector<std::string> RunService(const ConnectionParams& params,
     });
 }
 
+/// Runs Firebird's gbak on a database of this computer with `arguments`,
+/// with Kavlora's configuration and this process's lock folder, as the
+/// README has the dealer run it, and gives its output, a line each. The
+/// engine's own backup service, run inside this process, crashed it at its
+/// end one time in five when the computer was busy; gbak does not. No
+/// password is handed on: the embedded engine needs none. Throws
+/// DatabaseError with gbak's own text when it fails.
+std::vector<std::string> RunGbak(const std::string& databaseName, const std::vector<std::string>& arguments) {
+    PrepareDatabaseClient(databaseName);
+    const auto replaced = [](const std::string& entry) {
+        for (const char* name : {"FIREBIRD=", "FIREBIRD_LOCK=", "ISC_USER=", "ISC_PASSWORD=", "LC_ALL="}) {
+            if (entry.rfind(name, 0) == 0) return true;
+        }
+        return false;
+    };
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        if (!replaced(*variable)) environment.emplace_back(*variable);
+    }
+    environment.push_back("FIREBIRD=" + KavloraFirebirdRoot());
+    // The lock folder this process's engine uses (PrepareDatabaseClient chose
+    // it): gbak and this process take turns on the same files.
+    const char* lockFolder = std::getenv("FIREBIRD_LOCK");
+    environment.push_back("FIREBIRD_LOCK=" + (lockFolder && *lockFolder ? std::string(lockFolder)
+                                                                        : LockFolderFor(databaseName)));
+    // The engine's character classes (KeepEngineLocale).
+    environment.push_back("LC_CTYPE=C.UTF-8");
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args{"gbak"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0) throw DatabaseError(Cp("gbak başlatılamadı: ") + std::strerror(errno));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "gbak", &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    std::string text;
+    if (spawned == 0) {
+        char buffer[8192];
+        for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) != 0;) {
+            if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
+            else if (errno != EINTR) break;
+        }
+    }
+    close(output[0]);
+    if (spawned != 0)
+        throw DatabaseError(Cp("Firebird'ün gbak programı başlatılamadı (firebird3.0-utils paketi): ") +
+                            std::strerror(spawned));
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw DatabaseError(Utf8ToCp1254(text));
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 TableRecords BackUpDatabase(const ConnectionParams& params, const std::string& file) {
-    const std::vector<std::string> lines = RunService(params, [&](IXpbBuilder& start, ThrowStatusWrapper* status) {
-        start.insertTag(status, isc_action_svc_backup);
-        start.insertString(status, isc_spb_bkp_file, file.c_str());
-    });
+    const std::vector<std::string> lines =
+        IsLocalDatabaseName(params.databaseName)
+            ? RunGbak(params.databaseName, {"-b", "-v", "-user", params.userName, params.databaseName, file})
+            : RunService(params, [&](IXpbBuilder& start, ThrowStatusWrapper* status) {
+                  start.insertTag(status, isc_action_svc_backup);
+                  start.insertString(status, isc_spb_bkp_file, file.c_str());
+              });
     // "writing data for table RECETE", then a line every 10,000 records and
     // the table's total last: "180000 records written".
     static const std::regex table("writing data for table (\\S+)");
@@ -103,6 +187,11 @@ TableRecords BackUpDatabase(const ConnectionParams& params, const std::string& f
 }
 
 void RestoreDatabase(const std::string& file, const ConnectionParams& params) {
+    // gbak -c never replaces a file.
+    if (IsLocalDatabaseName(params.databaseName)) {
+        RunGbak(params.databaseName, {"-c", "-user", params.userName, file, params.databaseName});
+        return;
+    }
     RunService(params, [&](IXpbBuilder& start, ThrowStatusWrapper* status) {
         start.insertTag(status, isc_action_svc_restore);
         start.insertString(status, isc_spb_bkp_file, file.c_str());

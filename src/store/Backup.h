@@ -12,9 +12,9 @@ namespace kavlora {
 using TableRecords = std::map<std::string, std::int64_t>;
 
 /// Firebird's own backup of the database `params` names into `file`, in
-/// gbak's format, through the services of the engine that opens it: the
-/// embedded engine for a database on this computer, the server (which writes
-/// `file` on its own computer) for "server:path". It reads one snapshot, so
+/// gbak's format: by Firebird's gbak for a database on this computer, by
+/// the server's backup service (which writes `file` on its own computer)
+/// for "server:path". It reads one snapshot, so
 /// it is consistent while others write. Gives the records written for each
 /// table. Throws DatabaseError; the file may be left half written then.
 TableRecords BackUpDatabase(const ConnectionParams& params, const std::string& file);

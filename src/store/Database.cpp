@@ -26,8 +26,7 @@ namespace {
 constexpr int kDialect = 1;
 constexpr unsigned kCharsetWin1254 = 55;        // RDB$CHARACTER_SET_ID of WIN1254
 constexpr std::size_t kMaxTextBytes = 32765;    // the longest VARCHAR Firebird takes
-constexpr int kConnectSeconds = 15;
-constexpr unsigned kShutdownWaitMs = 10000;  // for the engine's threads to end at the client's shutdown             // as ConnectionTimeout in Kavlora's firebird.conf
+constexpr int kConnectSeconds = 15;             // as ConnectionTimeout in Kavlora's firebird.conf
 constexpr long kModifiedJulianDay0 = 15018;     // 30 December 1899 in Firebird's day count
 constexpr double kTimeUnitsPerDay = 864000000;  // Firebird keeps 1/10000 seconds
 
@@ -938,9 +937,7 @@ void ShutdownDatabaseClient() {
     try {
         CallClient([](ThrowStatusWrapper* status) {
             IProvider* provider = Master()->getDispatcher();
-            // A backup's or restore's thread goes on a moment after its last
-            // line; shut down without waiting for it, it crashed the process.
-            provider->shutdown(status, kShutdownWaitMs, fb_shutrsn_app_stopped);
+            provider->shutdown(status, 0, fb_shutrsn_app_stopped);
             provider->release();
         });
     } catch (const DatabaseError&) {
