@@ -25,6 +25,7 @@
 
 #include "Backup.h"
 #include "BackupSet.h"
+#include "Connection.h"
 #include "Database.h"
 #include "Errors.h"
 #include "LocalEngine.h"
@@ -156,7 +157,7 @@ void Verify(const std::string& backup, const kavlora::ConnectionParams& scratch,
 /// The name of `database` on the computer that writes the backup: for a
 /// server, `path` there.
 std::string OnSameComputer(const std::string& database, const std::string& path) {
-    if (kavlora::IsLocalDatabaseName(database)) return path;
+    if (!kavlora::IsServerDatabaseName(database)) return path;
     return database.substr(0, database.find(':') + 1) + path;
 }
 
@@ -166,7 +167,7 @@ void RemoveQuietly(const fs::path& path) {
 }
 
 int Run(const Arguments& arguments) {
-    const bool local = kavlora::IsLocalDatabaseName(arguments.database);
+    const bool local = !kavlora::IsServerDatabaseName(arguments.database);
     if (local && geteuid() == 0)
         throw BackupFailed(
             "root olarak yedek alınmaz: root'un bıraktığı kilit dosyaları eczane programını dışarıda bırakır.\n"

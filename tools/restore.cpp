@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Backup.h"
+#include "Connection.h"
 #include "Database.h"
 #include "Errors.h"
 #include "LocalEngine.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     params.databaseName = args[1];
     if (const char* user = std::getenv("ISC_USER"); user && *user) params.userName = user;
     if (const char* password = std::getenv("ISC_PASSWORD")) params.password = password;
-    const bool local = kavlora::IsLocalDatabaseName(params.databaseName);
+    const bool local = !kavlora::IsServerDatabaseName(params.databaseName);
     std::error_code error;
     if (local && std::filesystem::exists(std::filesystem::symlink_status(params.databaseName, error))) {
         std::fprintf(stderr, "kavlora-restore: bu adda bir dosya zaten var, ona dokunulmadı: %s\n",

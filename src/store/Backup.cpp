@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ClientCall.h"
+#include "Connection.h"
 #include "Conversions.h"
 #include "LocalEngine.h"
 #include "TextCodec.h"
@@ -22,14 +23,13 @@ using namespace Firebird;
 namespace kavlora {
 namespace {
 
-/// The service manager that opens `databaseName`, and its name for the database.
+/// The service manager of the server in "server:path", and the path there.
 struct ServiceTarget {
     std::string service;
     std::string database;
 };
 
 ServiceTarget TargetOf(const std::string& databaseName) {
-    if (IsLocalDatabaseName(databaseName)) return {"service_mgr", databaseName};
     const std::size_t colon = databaseName.find(':');
     return {databaseName.substr(0, colon) + ":service_mgr", databaseName.substr(colon + 1)};
 }
@@ -163,7 +163,7 @@ std::vector<std::string> RunGbak(const std::string& databaseName, const std::vec
 
 TableRecords BackUpDatabase(const ConnectionParams& params, const std::string& file) {
     const std::vector<std::string> lines =
-        IsLocalDatabaseName(params.databaseName)
+        !IsServerDatabaseName(params.databaseName)
             ? RunGbak(params.databaseName, {"-b", "-v", "-user", params.userName, params.databaseName, file})
             : RunService(params, [&](IXpbBuilder& start, ThrowStatusWrapper* status) {
                   start.insertTag(status, isc_action_svc_backup);
@@ -188,7 +188,7 @@ TableRecords BackUpDatabase(const ConnectionParams& params, const std::string& f
 
 void RestoreDatabase(const std::string& file, const ConnectionParams& params) {
     // gbak -c never replaces a file.
-    if (IsLocalDatabaseName(params.databaseName)) {
+    if (!IsServerDatabaseName(params.databaseName)) {
         RunGbak(params.databaseName, {"-c", "-user", params.userName, file, params.databaseName});
         return;
     }

@@ -65,6 +65,11 @@ bool IsServerName(const std::string& name) {
     return host.size() > 1 && host.front() != '-' && host.front() != '.' && AllOf(host, IsNameChar);
 }
 
+bool IsServerDatabaseName(const std::string& databaseName) {
+    const std::size_t colon = databaseName.find(':');
+    return colon != std::string::npos && IsServerName(databaseName.substr(0, colon));
+}
+
 std::string DatabaseNameFor(const DatabaseLocation& location) {
     if (!location.argument.empty()) return location.argument;
     if (location.databaseSetting == "2" && !location.serverName.empty()) {

@@ -27,6 +27,10 @@ extern const char* const kServerDatabasePath;
 /// A path, a name with a blank or a single letter (a drive) is none.
 bool IsServerName(const std::string& name);
 
+/// Whether `databaseName` is "server:path", one the client opens through a
+/// server (IsServerName before its first colon).
+bool IsServerDatabaseName(const std::string& databaseName);
+
 /// The database name the location selects: the argument when given, else
 /// "Servername:path" when "Database" is "2" and a server is named, else the
 /// local file. Throws DatabaseError when "Servername" is no server name.

@@ -9,6 +9,8 @@
 
 #include "BackupSet.h"
 #include "DemoData.h"
+#include "FirebirdServer.h"
+#include "Schema.h"
 #include "Pages.h"
 #include "SmallDisk.h"
 #include "TempDatabase.h"
@@ -155,6 +157,48 @@ TEST_F(BackupToolTest, RootIsRefusedOnADatabaseOfThisComputer) {
     const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("root olarak yedek alınmaz"), std::string::npos) << text;
     EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A database on a server, backed up on the server's computer: the server
+// writes the backup and restores it for the check; the tool names it.
+TEST(ServerBackup, IsWrittenVerifiedAndRestoredThroughTheServer) {
+    TempDir files;
+    FirebirdServer server;
+    const std::string remote = server.address() + ":" + (files.path() / "ECZANE_AKTARIM.FDB").string();
+    const ConnectionParams params{remote, server.user(), server.password()};
+    CreateStoreDatabase(params);
+    {
+        Database db;
+        db.open(params);
+        Transaction transaction(db);
+        transaction.start();
+        Query insert(db, transaction);
+        insert.setSql("INSERT INTO RECETE (KAYNO, KURUM, AKTAR, SIL) VALUES (1, 1, 'H', 'H')");
+        insert.execSql();
+        transaction.commit();
+    }
+    const fs::path folder = files.path() / "Yedekler";
+    fs::create_directory(folder);
+    const std::string credentials =
+        "env ISC_USER='" + server.user() + "' ISC_PASSWORD='" + server.password() + "' ";
+    const fs::path output = files.path() / "out.txt";
+    const int backup = std::system((credentials + "'" KAVLORA_BACKUP "' --time 20261218-030000 '" + remote + "' '" +
+                                    folder.string() + "' >'" + output.string() + "' 2>&1")
+                                       .c_str());
+    std::ifstream out(output);
+    const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(backup) && WEXITSTATUS(backup) == 0) << text;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"ECZANE-20261218-030000.fbk"});
+
+    const std::string restored = server.address() + ":" + (files.path() / "GERI.FDB").string();
+    const int restore = std::system((credentials + "'" KAVLORA_RESTORE "' '" +
+                                     (folder / "ECZANE-20261218-030000.fbk").string() + "' '" + restored +
+                                     "' >/dev/null 2>&1")
+                                        .c_str());
+    ASSERT_TRUE(WIFEXITED(restore) && WEXITSTATUS(restore) == 0);
+    EXPECT_EQ(FirstRow({restored, server.user(), server.password()}, "SELECT COUNT(*) FROM RECETE")[0], "1");
 }
 
 }  // namespace
